@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+#include "Notifier.h"
+#include "Platform.h"
+#include "i18n/Translator.h"
+#include "settings/Options.h"
+
+// The shared services every operation reaches: options, texts, notifications, platform.
+// Non-owning; the window owns the pieces and outlives every user of the context.
+class AppContext {
+public:
+    AppContext(Platform& platform, Options& options, Translator& translator, Notifier& notifier)
+        : m_platform(platform), m_options(options), m_translator(translator),
+          m_notifier(notifier) {}
+
+    Platform& platform() { return m_platform; }
+    Options& options() { return m_options; }
+    Translator& translator() { return m_translator; }
+
+    QString LoadTranslation(const QString& key) const { return m_translator.LoadTranslation(key); }
+    QString ReadOption(const QString& name) const { return m_options.ReadOption(name); }
+    void WriteOption(const QString& name, const QString& value) { m_options.WriteOption(name, value); }
+    bool optionIsTrue(const QString& name) const { return m_options.isTrue(name); }
+    QString binPath(const QString& relative) const { return m_platform.binPath(relative); }
+
+    void UpdateStatus(const QString& text, int icon, int priority) {
+        m_notifier.UpdateStatus(text, icon, priority);
+    }
+    void OpenMessage(const QString& text, const QString& link) { m_notifier.OpenMessage(text, link); }
+
+    // The usual error report: the status text with the error icon, then, when ShowHelp is
+    // "true", a message with the text of moreKey linking to the Help option.
+    void reportError(const QString& status, int priority, const QString& moreKey);
+    // "[P_" + operation + "/" + kind + "] " + message, priority 3, help text ReadMore.
+    void reportFailure(const QString& operation, const Error& error);
+
+private:
+    Platform& m_platform;
+    Options& m_options;
+    Translator& m_translator;
+    Notifier& m_notifier;
+};

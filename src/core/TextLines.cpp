@@ -1,0 +1,131 @@
+#include "TextLines.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+TextLines TextLines::fromBytes(QByteArray data) {
+    TextLines t;
+    if (data.isEmpty())
+        return t;
+    const char* p = data.constData();
+    const char* const end = p + data.size();
+    t.m_lines.reserve(data.size() / 32 + 16);
+    while (p < end) {
+        auto* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        const char* stop = lf ? lf : end;
+        auto* cr = static_cast<const char*>(std::memchr(p, '\r', size_t(stop - p)));
+        if (cr) { // a lone CR, or the CR of CR LF
+            t.m_lines.append(QByteArrayView(p, cr - p));
+            p = cr + 1;
+            if (p < end && *p == '\n')
+                ++p;
+        } else {
+            t.m_lines.append(QByteArrayView(p, stop - p));
+            p = lf ? lf + 1 : end;
+        }
+    }
+    t.m_blocks.append(std::move(data));
+    return t;
+}
+
+QByteArray TextLines::toBytes() const {
+    qsizetype total = 0;
+    for (const QByteArrayView& l : m_lines)
+        total += l.size() + 2;
+    QByteArray out;
+    out.reserve(total);
+    for (const QByteArrayView& l : m_lines) {
+        out.append(l);
+        out.append("\r\n", 2);
+    }
+    return out;
+}
+
+QByteArrayView TextLines::store(QByteArrayView line) {
+    m_blocks.append(QByteArray(line.data(), line.size()));
+    const QByteArray& b = m_blocks.last();
+    return QByteArrayView(b.constData(), b.size());
+}
+
+void TextLines::append(QByteArrayView line) {
+    m_lines.append(store(line));
+}
+
+void TextLines::insert(qsizetype i, QByteArrayView line) {
+    m_lines.insert(i, store(line));
+}
+
+void TextLines::replace(qsizetype i, QByteArrayView line) {
+    m_lines[i] = store(line);
+}
+
+void TextLines::removeAt(qsizetype i) {
+    m_lines.removeAt(i);
+}
+
+void TextLines::clear() {
+    m_lines.clear();
+    m_blocks.clear();
+}
+
+bool operator==(const TextLines& a, const TextLines& b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a.at(i) != b.at(i))
+            return false;
+    }
+    return true;
+}
+
+std::optional<QByteArray> readWholeFile(const QString& path, Error* error) {
+    const QByteArray native = path.toLocal8Bit();
+    int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (error)
+            *error = errorFromErrno(QStringLiteral("EFOpenError"), errno);
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        if (error)
+            *error = errorFromErrno(QStringLiteral("EFOpenError"), err);
+        return std::nullopt;
+    }
+    QByteArray data;
+    qsizetype capacity = st.st_size > 0 ? qsizetype(st.st_size) : 4096;
+    data.resize(capacity);
+    qsizetype used = 0;
+    for (;;) {
+        if (used == data.size())
+            data.resize(data.size() * 2);
+        ssize_t n = ::read(fd, data.data() + used, size_t(data.size() - used));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            int err = errno;
+            ::close(fd);
+            if (error)
+                *error = errorFromErrno(QStringLiteral("EReadError"), err);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        used += n;
+    }
+    ::close(fd);
+    data.resize(used);
+    return data;
+}
+
+std::optional<TextLines> readTextFile(const QString& path, Error* error) {
+    std::optional<QByteArray> data = readWholeFile(path, error);
+    if (!data)
+        return std::nullopt;
+    return TextLines::fromBytes(std::move(*data));
+}

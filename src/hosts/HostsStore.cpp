@@ -1,0 +1,75 @@
+#include "HostsStore.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QLocale>
+
+#include "core/AppContext.h"
+#include "platform/SafeFile.h"
+
+QString currentEditTime() {
+    const QLocale locale = QLocale::system();
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    timeFormat.remove(QStringLiteral(" t")).remove(QLatin1Char('t'));
+    const QDateTime now = QDateTime::currentDateTime();
+    return locale.toString(now.date(), QLocale::ShortFormat) + QStringLiteral(" at ") +
+           locale.toString(now.time(), timeFormat.trimmed());
+}
+
+QString HostsStore::path() const {
+    return m_ctx.ReadOption(QStringLiteral("HostsPath"));
+}
+
+std::optional<Error> HostsStore::LoadHostsFile() {
+    m_lines.clear();
+    const QString file = path();
+    Error error;
+    std::optional<TextLines> read = readTextFile(file, &error);
+    if (!read)
+        return error;
+    m_lines = std::move(*read);
+    m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("HostsFileLoaded")) +
+                           QStringLiteral(" (") + file + QLatin1Char(')'),
+                       IconFile, 1);
+    return std::nullopt;
+}
+
+std::optional<Error> HostsStore::reload() {
+    Error error;
+    std::optional<TextLines> read = readTextFile(path(), &error);
+    if (!read)
+        return error;
+    m_lines = std::move(*read);
+    return std::nullopt;
+}
+
+bool HostsStore::SaveHosts(const TextLines& lines) {
+    if (std::optional<Error> e = replaceFileContents(path(), lines.toBytes())) {
+        if (e->kind == QLatin1String("EFCreateError"))
+            m_ctx.reportError(QStringLiteral("[P_SaveHosts/EFCreateFile] ") +
+                                  m_ctx.LoadTranslation(QStringLiteral("EFCreateError")),
+                              4, QStringLiteral("EFCreateError_More"));
+        else
+            m_ctx.reportFailure(QStringLiteral("P_SaveHosts"), *e);
+        return false;
+    }
+    m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("HostsFileSaved")), IconInfo, 3);
+    m_ctx.WriteOption(QStringLiteral("LastHostsEdit"), currentEditTime());
+    return true;
+}
+
+void HostsStore::WriteToFile(const QString& fileName, QByteArrayView line) {
+    TextLines lines;
+    if (QFile::exists(fileName)) {
+        Error error;
+        std::optional<TextLines> read = readTextFile(fileName, &error);
+        if (!read) {
+            m_ctx.reportFailure(QStringLiteral("P_WriteToFile"), error);
+            return;
+        }
+        lines = std::move(*read);
+    }
+    lines.append(line);
+    if (std::optional<Error> e = replaceFileContents(fileName, lines.toBytes()))
+        m_ctx.reportFailure(QStringLiteral("P_WriteToFile"), *e);
+}

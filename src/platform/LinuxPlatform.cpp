@@ -1,0 +1,37 @@
+#include "LinuxPlatform.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSoundEffect>
+#include <QUrl>
+
+LinuxPlatform::LinuxPlatform() {
+    appDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    registryDir = QStringLiteral("/var/lib/tarnwick/registry");
+    standardHostsPath = QStringLiteral("/etc/hosts");
+    autostartDir = QStringLiteral("/etc/xdg/autostart");
+}
+
+LinuxPlatform::~LinuxPlatform() = default;
+
+bool LinuxPlatform::openLink(const QString& link) {
+    if (link.trimmed().isEmpty() || link == QLatin1String("NoLink"))
+        return false;
+    const QFileInfo file(link);
+    if (file.isFile() && file.isExecutable())
+        return QProcess::startDetached(file.absoluteFilePath(), {});
+    const QUrl url = file.exists() ? QUrl::fromLocalFile(file.absoluteFilePath())
+                                   : QUrl::fromUserInput(link);
+    return url.isValid() && QDesktopServices::openUrl(url);
+}
+
+void LinuxPlatform::playSound(const QString& path) {
+    if (!QFileInfo::exists(path))
+        return;
+    if (!m_sound)
+        m_sound = std::make_unique<QSoundEffect>();
+    m_sound->setSource(QUrl::fromLocalFile(path));
+    m_sound->play();
+}

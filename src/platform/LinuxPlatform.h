@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+
+#include "core/Platform.h"
+
+class QSoundEffect;
+
+// The running system: paths under the executable's folder, the desktop's default handler
+// for links and folders, and sound through Qt Multimedia.
+class LinuxPlatform : public Platform {
+public:
+    LinuxPlatform();
+    ~LinuxPlatform() override;
+
+    bool openLink(const QString& link) override;
+    void playSound(const QString& path) override;
+
+private:
+    std::unique_ptr<QSoundEffect> m_sound;
+};

@@ -1,0 +1,70 @@
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTest>
+
+#include "settings/KeyedLine.h"
+
+namespace {
+void copyTree(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + path.mid(from.size());
+        if (it.fileInfo().isDir())
+            QDir().mkpath(target);
+        else
+            QFile::copy(path, target);
+    }
+}
+} // namespace
+
+QByteArray readFileBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+void writeFileBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(path));
+    f.write(bytes);
+}
+
+TempAppDir::TempAppDir() {
+    copyTree(QStringLiteral(TARNWICK_SOURCE_BIN), root() + QStringLiteral("bin"));
+    for (const QString& f : {bin(QStringLiteral("options.ini")), bin(QStringLiteral("lng/English.dat"))})
+        QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner);
+    writeFileBytes(hostsPath(), "127.0.0.1 localhost\r\n");
+    setOption(QStringLiteral("HostsPath"), hostsPath());
+    platform.appDir = root();
+    platform.registryDir = root() + QStringLiteral("registry");
+    platform.standardHostsPath = hostsPath();
+    platform.autostartDir = root() + QStringLiteral("autostart");
+}
+
+void TempAppDir::setOption(const QString& name, const QString& value) {
+    const QString path = bin(QStringLiteral("options.ini"));
+    Options options(TextLines::fromBytes(readFileBytes(path)));
+    if (options.lines().size() && firstLineContaining(options.lines(), '#' + name.toUtf8() + "=\"") < 0)
+        qFatal("no option %s in options.ini", qPrintable(name));
+    options.WriteOption(name, value);
+    writeFileBytes(path, options.lines().toBytes());
+}
+
+QString TempAppDir::optionOnDisk(const QString& name) const {
+    return Options(TextLines::fromBytes(readFileBytes(bin(QStringLiteral("options.ini")))))
+        .ReadOption(name);
+}
+
+CoreFixture::CoreFixture()
+    : options(TextLines::fromBytes(readFileBytes(app.bin(QStringLiteral("options.ini"))))),
+      ctx(app.platform, options, translator, notifier) {
+    translator.load(app.bin(QStringLiteral("lng/English.dat")));
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "core/AppContext.h"
+#include "core/Notifier.h"
+#include "core/Platform.h"
+#include "i18n/Translator.h"
+#include "settings/Options.h"
+
+// What the program told the user, in order.
+class RecordingNotifier : public Notifier {
+public:
+    struct Status {
+        QString text;
+        int icon;
+        int priority;
+    };
+    struct Message {
+        QString text;
+        QString link;
+    };
+    void UpdateStatus(const QString& text, int icon, int priority) override {
+        statuses.append({text, icon, priority});
+    }
+    void OpenMessage(const QString& text, const QString& link) override {
+        messages.append({text, link});
+    }
+    Status lastStatus() const { return statuses.isEmpty() ? Status{{}, -1, -1} : statuses.last(); }
+    void clear() {
+        statuses.clear();
+        messages.clear();
+    }
+
+    QList<Status> statuses;
+    QList<Message> messages;
+};
+
+// The platform pointed at a temporary folder. Links and sounds are recorded, not performed:
+// there is no browser or sound device here.
+class TestPlatform : public Platform {
+public:
+    bool openLink(const QString& link) override {
+        openedLinks.append(link);
+        return true;
+    }
+    void playSound(const QString& path) override { playedSounds.append(path); }
+
+    QStringList openedLinks;
+    QStringList playedSounds;
+};
+
+// A temporary application folder holding a copy of the shipped bin/ folder, a hosts file
+// (HostsPath points at it), a registry folder and an autostart folder.
+class TempAppDir {
+public:
+    TempAppDir();
+
+    QString root() const { return m_dir.path() + QLatin1Char('/'); }
+    QString hostsPath() const { return root() + QStringLiteral("hosts"); }
+    QString bin(const QString& relative) const { return root() + QStringLiteral("bin/") + relative; }
+
+    // Sets an option in bin/options.ini on disk (the line must exist).
+    void setOption(const QString& name, const QString& value);
+    QString optionOnDisk(const QString& name) const;
+
+    TestPlatform platform;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The logic's services on a temporary application folder, with English texts loaded.
+class CoreFixture {
+public:
+    CoreFixture();
+
+    TempAppDir app;
+    Options options;
+    Translator translator;
+    RecordingNotifier notifier;
+    AppContext ctx;
+};
+
+QByteArray readFileBytes(const QString& path);
+void writeFileBytes(const QString& path, const QByteArray& bytes);
