@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/TextLines.h"
+#include "hosts/DomainList.h"
 
 class AppContext;
 
@@ -20,6 +21,10 @@ public:
     TextLines& lines() { return m_lines; }
     const TextLines& lines() const { return m_lines; }
     QString path() const;
+
+    // BlockedList and BoostedList: the result of the last analysis, of either copy.
+    DomainLists& domains() { return m_domains; }
+    const DomainLists& domains() const { return m_domains; }
 
     // Start-up load: fills the list and shows HostsFileLoaded. The caller ends the program
     // on an error.
@@ -37,6 +42,7 @@ public:
 private:
     AppContext& m_ctx;
     TextLines m_lines;
+    DomainLists m_domains;
 };
 
 // The date, " at " and the time of the local clock, in the system's formats.
