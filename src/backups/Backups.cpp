@@ -1,0 +1,199 @@
+#include "Backups.h"
+
+#include "BackupNames.h"
+#include "core/AppContext.h"
+#include "platform/SafeFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kCreateOperation = QStringLiteral("P_CreateBackup");
+
+QString lowerAscii(QString text) {
+    for (QChar& c : text) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + 32);
+    }
+    return text;
+}
+
+// A name is taken by anything already there, a dangling link included.
+bool isTaken(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// Renames from to to unless to exists, atomically where the file system allows it.
+// Returns 0 or the errno of the failure (EEXIST when to is taken).
+int moveWithoutReplacing(const QString& from, const QString& to) {
+    const QByteArray src = QFile::encodeName(from);
+    const QByteArray dst = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errno;
+    // No RENAME_NOREPLACE here: a hard link refuses an existing name just as well.
+    if (::link(src.constData(), dst.constData()) == 0) {
+        ::unlink(src.constData());
+        return 0;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP)
+        return errno;
+    // Nor hard links: the best left is to look first.
+    if (isTaken(to))
+        return EEXIST;
+    return ::rename(src.constData(), dst.constData()) == 0 ? 0 : errno;
+}
+
+void syncFolder(const QString& folder) {
+    int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+void listFolder(const QString& folder, QList<BackupEntry>& out) {
+    const QDir dir(folder);
+    const QFileInfoList files =
+        dir.entryInfoList({QStringLiteral("*.txt")},
+                          QDir::Files | QDir::Hidden | QDir::CaseSensitive, QDir::Unsorted);
+    for (const QFileInfo& file : files)
+        out.append({bareBackupName(file.fileName()), file.filePath()});
+    // Linked folders are not followed, so a link back up the tree cannot loop.
+    const QFileInfoList folders = dir.entryInfoList(
+        QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Unsorted);
+    for (const QFileInfo& sub : folders)
+        listFolder(sub.filePath(), out);
+}
+
+} // namespace
+
+QString Backups::folder() const {
+    return m_ctx.binPath(QStringLiteral("backups/"));
+}
+
+QString Backups::pathOf(const QString& name) const {
+    return folder() + name + QStringLiteral(".txt");
+}
+
+std::optional<QString> Backups::nextFileName(const QString& name) const {
+    const QString dir = folder();
+    // A hand-made Name(1).txt counts as the first backup of the name.
+    if (!isTaken(dir + backupFileName(name, 1)) && !isTaken(dir + name + QStringLiteral("(1).txt")))
+        return backupFileName(name, 1);
+    for (int n = 2; n <= kMaxBackupNumber; ++n) {
+        if (!isTaken(dir + backupFileName(name, n)))
+            return backupFileName(name, n);
+    }
+    return std::nullopt;
+}
+
+bool Backups::fail(bool report, const Error& error) {
+    if (report)
+        m_ctx.reportFailure(kCreateOperation, error);
+    return false;
+}
+
+bool Backups::CreateBackup(const QString& name, bool report) {
+    if (!isSafeBackupName(name))
+        return fail(report, errorFromErrno(QStringLiteral("EFCreateError"), EINVAL));
+
+    Error error;
+    const std::optional<TextLines> hosts = readTextFile(m_ctx.platform().standardHostsPath, &error);
+    if (!hosts)
+        return fail(report, error);
+    const QByteArray content = hosts->toBytes();
+
+    const QString dir = folder();
+    QDir().mkpath(dir);
+    // Another program may take the chosen name between the choice and the move: then choose
+    // again. Each round finds one more name taken, so this ends.
+    for (int round = 0; round <= kMaxBackupNumber; ++round) {
+        const std::optional<QString> fileName = nextFileName(name);
+        if (!fileName)
+            break;
+        const QString staging = dir + QLatin1Char('.') + *fileName + QLatin1Char('.') +
+                                QString::number(QCoreApplication::applicationPid()) +
+                                QStringLiteral(".new");
+        if (std::optional<Error> e = replaceFileContents(staging, content))
+            return fail(report, *e);
+        const int err = moveWithoutReplacing(staging, dir + *fileName);
+        if (err == EEXIST) {
+            QFile::remove(staging);
+            continue;
+        }
+        if (err != 0) {
+            QFile::remove(staging);
+            return fail(report, errorFromErrno(QStringLiteral("EWriteError"), err));
+        }
+        syncFolder(dir);
+        if (report)
+            m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("Backup")) +
+                                   QStringLiteral(" \"") + name + QStringLiteral("\" ") +
+                                   lowerAscii(m_ctx.LoadTranslation(QStringLiteral("Created"))),
+                               IconAdd, 3);
+        return true;
+    }
+    return fail(report, errorFromErrno(QStringLiteral("EFCreateError"), EEXIST));
+}
+
+void Backups::AutoBackupAtStart(const QDate& today) {
+    if (m_ctx.optionIsTrue(QStringLiteral("AutoBackup")))
+        CreateBackup(startupBackupName(today), false);
+}
+
+QList<BackupEntry> Backups::LoadBackups() const {
+    QList<BackupEntry> entries;
+    listFolder(folder(), entries);
+    return entries;
+}
+
+bool Backups::isOwnFile(const BackupEntry& entry) const {
+    if (entry.path.isEmpty())
+        return isSafeBackupName(entry.name);
+    return QDir::cleanPath(QFileInfo(entry.path).absoluteFilePath()) ==
+           QDir::cleanPath(QFileInfo(pathOf(entry.name)).absoluteFilePath());
+}
+
+bool Backups::ApplyBackup(const BackupEntry& entry, TextLines& hostsLines) {
+    Error error = errorFromErrno(QStringLiteral("EFOpenError"), ENOENT);
+    std::optional<TextLines> lines;
+    if (isOwnFile(entry))
+        lines = readTextFile(pathOf(entry.name), &error);
+    if (!lines) {
+        m_ctx.reportFailure(QStringLiteral("BTN_ApplyBackup"), error);
+        return false;
+    }
+    hostsLines = std::move(*lines);
+    m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("HostsFileReplaced")) +
+                           QStringLiteral(" \"") + entry.name + QLatin1Char('"'),
+                       IconFile, 3);
+    return true;
+}
+
+void Backups::DeleteBackup(const BackupEntry& entry) {
+    if (!isOwnFile(entry))
+        return;
+    const QString path = pathOf(entry.name);
+    if (!isTaken(path))
+        return;
+    if (::unlink(QFile::encodeName(path).constData()) != 0) {
+        m_ctx.reportFailure(QStringLiteral("BTN_DeleteBackup"),
+                            errorFromErrno(QStringLiteral("EOSError"), errno));
+        return;
+    }
+    m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("Backup")) + QStringLiteral(" \"") +
+                           entry.name + QStringLiteral("\" ") +
+                           lowerAscii(m_ctx.LoadTranslation(QStringLiteral("Deleted"))),
+                       IconNone, 3);
+}
