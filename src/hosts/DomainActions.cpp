@@ -1,0 +1,223 @@
+#include "DomainActions.h"
+
+#include "core/AppContext.h"
+#include "hosts/DomainIp.h"
+
+#include <vector>
+
+namespace {
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+QString asciiLower(QString text) {
+    for (QChar& c : text) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() - 'A' + 'a');
+    }
+    return text;
+}
+
+bool contains(QByteArrayView line, QByteArrayView text) {
+    return !text.isEmpty() && line.indexOf(text) >= 0;
+}
+
+bool containsIgnoringCase(QByteArrayView line, QByteArrayView lowerMarker) {
+    const qsizetype n = lowerMarker.size();
+    for (qsizetype i = 0; i + n <= line.size(); ++i) {
+        qsizetype k = 0;
+        while (k < n && asciiLower(line[i + k]) == lowerMarker[k])
+            ++k;
+        if (k == n)
+            return true;
+    }
+    return false;
+}
+
+QString domainStatus(const AppContext& ctx, QByteArrayView domain, const char* key) {
+    return QString::fromUtf8(domain) + QLatin1Char(' ') +
+           asciiLower(ctx.LoadTranslation(QLatin1String(key)));
+}
+
+void appendSeparator(TextLines& lines) {
+    if (!lines.isEmpty() && !lines.last().isEmpty())
+        lines.append(QByteArrayView(""));
+}
+
+QByteArray joined(std::initializer_list<QByteArrayView> parts) {
+    QByteArray out;
+    for (QByteArrayView p : parts)
+        out.append(p);
+    return out;
+}
+
+QByteArray lookUp(AppContext& ctx, QByteArrayView domain, const AddressLookup& lookup) {
+    QByteArray address = lookup ? lookup(ctx, domain) : GetDomainIp(ctx, domain);
+    return address.isEmpty() ? kNoPing.toByteArray() : address;
+}
+
+enum : char { Kept = 0, RemovedMarker = 1, RemovedOther = 2 };
+
+// The marker pass of unblock and unboost. Every line containing the domain is examined once, in
+// order: a marker line is removed, and an empty line directly above it (in the copy as it is at
+// that moment, so above its former place when it was removed) goes too. Only the decisions are
+// made here; the caller removes the lines in one pass.
+std::vector<char> markerPass(const TextLines& lines, QByteArrayView domain,
+                             QByteArrayView lowerMarker) {
+    std::vector<char> state(size_t(lines.size()), Kept);
+    if (domain.isEmpty())
+        return state;
+    std::vector<qsizetype> kept; // indices of the lines still in the copy, in order
+    kept.reserve(size_t(lines.size()));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArrayView line = lines.at(i);
+        if (contains(line, domain)) {
+            const bool marker = containsIgnoringCase(line, lowerMarker);
+            if (marker)
+                state[size_t(i)] = RemovedMarker;
+            if (!kept.empty() && lines.at(kept.back()).isEmpty()) {
+                state[size_t(kept.back())] = RemovedOther;
+                kept.pop_back();
+            }
+            if (marker)
+                continue;
+        }
+        kept.push_back(i);
+    }
+    return state;
+}
+
+bool isLoopbackAddress(QByteArrayView address) {
+    return address == QByteArrayView("127.0.0.1") || address == QByteArrayView("::1");
+}
+
+// "<address> <domain>" with nothing else on the line: the address line of a boost record.
+bool isAddressLineOf(QByteArrayView line, QByteArrayView domain, bool anyAddress) {
+    if (line.indexOf('#') >= 0)
+        return false;
+    const qsizetype space = line.indexOf(' ');
+    if (space <= 0 || line.sliced(space + 1) != domain)
+        return false;
+    const QByteArrayView address = line.first(space);
+    if (anyAddress)
+        return address.indexOf('\t') < 0;
+    return !isLoopbackAddress(address) && (address.count('.') >= 3 || address.indexOf(':') >= 0);
+}
+
+// The one address line an unboost removes: the line right after a removed "# Boosting" marker
+// when it has the form "<address> <domain>"; otherwise the first line of that form whose
+// address is not a loopback one. So one unboost takes away one boost record, and nothing of a
+// block record.
+qsizetype boostAddressLine(const TextLines& lines, QByteArrayView domain,
+                           const std::vector<char>& state) {
+    if (domain.isEmpty())
+        return -1;
+    qsizetype fallback = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (state[size_t(i)] != Kept || !contains(lines.at(i), domain))
+            continue;
+        if (i > 0 && state[size_t(i - 1)] == RemovedMarker &&
+            isAddressLineOf(lines.at(i), domain, true))
+            return i;
+        if (fallback < 0 && isAddressLineOf(lines.at(i), domain, false))
+            fallback = i;
+    }
+    return fallback;
+}
+
+void removeMarked(TextLines& lines, const std::vector<char>& state) {
+    lines.retain([&state](qsizetype i, QByteArrayView) { return state[size_t(i)] == Kept; });
+}
+
+void unblock(TextLines& lines, QByteArrayView domain) {
+    std::vector<char> state = markerPass(lines, domain, "# blocking");
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArrayView line = lines.at(i);
+        if (state[size_t(i)] == Kept && contains(line, domain) &&
+            (line.indexOf(QByteArrayView("127.0.0.1")) >= 0 ||
+             line.indexOf(QByteArrayView("::1")) >= 0))
+            state[size_t(i)] = RemovedOther;
+    }
+    removeMarked(lines, state);
+}
+
+void unboost(TextLines& lines, QByteArrayView domain) {
+    std::vector<char> state = markerPass(lines, domain, "# boosting");
+    const qsizetype address = boostAddressLine(lines, domain, state);
+    if (address >= 0)
+        state[size_t(address)] = RemovedOther;
+    removeMarked(lines, state);
+}
+} // namespace
+
+ActionOutcome MakeAction(AppContext& ctx, QByteArrayView domain, DomainAction action,
+                         LinesSource target, TextLines& lines, const DomainLists& lists,
+                         const AddressLookup& lookup) {
+    if (target != LinesSource::HostsList && target != LinesSource::EditorLines)
+        return ActionOutcome::Ignored;
+    const bool hostsList = target == LinesSource::HostsList;
+
+    switch (action) {
+    case DomainAction::Block:
+        if (lists.blocked.joinedContains(domain)) {
+            ctx.UpdateStatus(ctx.LoadTranslation(QStringLiteral("EnteredDomainBlocked")),
+                             IconWarning, 3);
+            return ActionOutcome::Refused;
+        }
+        appendSeparator(lines);
+        lines.append(joined({"# Blocking ", domain}));
+        lines.append(joined({"127.0.0.1 ", domain}));
+        lines.append(joined({"::1 ", domain}));
+        ctx.UpdateStatus(domainStatus(ctx, domain, hostsList ? "IsBlocked" : "IBlocked"), IconAdd,
+                         3);
+        return ActionOutcome::Done;
+
+    case DomainAction::Unblock:
+        unblock(lines, domain);
+        ctx.UpdateStatus(domainStatus(ctx, domain, "IsUnblocked"), IconNone, 3);
+        return ActionOutcome::Done;
+
+    case DomainAction::Boost: {
+        if (lists.boosted.joinedContains(domain)) {
+            ctx.UpdateStatus(ctx.LoadTranslation(QStringLiteral("EnteredDomainBoosted")),
+                             IconWarning, 3);
+            return ActionOutcome::Refused;
+        }
+        const QByteArray address = lookUp(ctx, domain, lookup);
+        if (address == kNoPing) {
+            ctx.UpdateStatus(ctx.LoadTranslation(QStringLiteral("CantPing")), IconError, 4);
+            return ActionOutcome::NoAddress;
+        }
+        appendSeparator(lines);
+        lines.append(joined({"# Boosting ", domain}));
+        lines.append(joined({address, " ", domain}));
+        ctx.UpdateStatus(domainStatus(ctx, domain, "IsBoosted"), IconAdd, 3);
+        return ActionOutcome::Done;
+    }
+
+    case DomainAction::Unboost:
+        unboost(lines, domain);
+        ctx.UpdateStatus(domainStatus(ctx, domain, "IsUnboosted"), IconNone, 3);
+        return ActionOutcome::Done;
+    }
+    return ActionOutcome::Ignored;
+}
+
+ActionOutcome CreateRedirection(AppContext& ctx, QByteArrayView domain, QByteArrayView target,
+                                TextLines& lines, const AddressLookup& lookup) {
+    const QByteArray address = lookUp(ctx, target, lookup);
+    if (address == kNoPing) {
+        ctx.UpdateStatus(QStringLiteral("[P_CreateRedirection/Ping] ") +
+                             ctx.LoadTranslation(QStringLiteral("CantPing")),
+                         IconError, 3);
+        return ActionOutcome::NoAddress;
+    }
+    appendSeparator(lines);
+    lines.append(joined({"# Redirecting ", target, " to ", domain}));
+    lines.append(joined({address, " ", domain}));
+    ctx.UpdateStatus(QString::fromUtf8(target) + QLatin1Char(' ') +
+                         asciiLower(ctx.LoadTranslation(QStringLiteral("RedirectedTo"))) +
+                         QLatin1Char(' ') + QString::fromUtf8(domain),
+                     IconAdd, 3);
+    return ActionOutcome::Done;
+}

@@ -1,0 +1,153 @@
+#include "hosts/DomainIp.h"
+#include "support/TestSupport.h"
+
+#include <QTest>
+
+class TestHostsDomainIp : public QObject {
+    Q_OBJECT
+private slots:
+    void hostName_data();
+    void hostName();
+    void pingOutput_data();
+    void pingOutput();
+    void localhost();
+    void unresolvableName();
+    void badNamesStartNoProcess_data();
+    void badNamesStartNoProcess();
+    void missingPing_data();
+    void missingPing();
+};
+
+void TestHostsDomainIp::hostName_data() {
+    QTest::addColumn<QByteArray>("domain");
+    QTest::addColumn<bool>("valid");
+    const QByteArray label63(63, 'a');
+    // 4 labels of 63 and a dot between: 255; trim to the limits.
+    const QByteArray name253 = label63 + '.' + label63 + '.' + label63 + '.' + QByteArray(61, 'b');
+    QTest::newRow("localhost") << QByteArray("localhost") << true;
+    QTest::newRow("dotted") << QByteArray("www.example.com") << true;
+    QTest::newRow("hyphen inside, digits") << QByteArray("a-1.b2.c") << true;
+    QTest::newRow("63-character label") << label63 + ".com" << true;
+    QTest::newRow("253 characters") << name253 << true;
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("template") << QByteArray("www..com") << false;
+    QTest::newRow("space") << QByteArray("www.exa mple.com") << false;
+    QTest::newRow("leading space") << QByteArray(" localhost") << false;
+    QTest::newRow("semicolon") << QByteArray("localhost;touch x") << false;
+    QTest::newRow("command substitution") << QByteArray("$(id).com") << false;
+    QTest::newRow("backquote") << QByteArray("`id`.com") << false;
+    QTest::newRow("pipe") << QByteArray("a|b") << false;
+    QTest::newRow("leading hyphen (an option)") << QByteArray("-c9") << false;
+    QTest::newRow("label ends with hyphen") << QByteArray("a-.com") << false;
+    QTest::newRow("64-character label") << QByteArray(64, 'a') + ".com" << false;
+    QTest::newRow("254 characters") << name253 + "b" << false;
+    QTest::newRow("leading dot") << QByteArray(".example.com") << false;
+    QTest::newRow("trailing dot") << QByteArray("example.com.") << false;
+    QTest::newRow("underscore") << QByteArray("a_b.com") << false;
+    QTest::newRow("non-ASCII") << QByteArray("b\xc3\xbc"
+                                             "cher.de")
+                               << false;
+    QTest::newRow("tab") << QByteArray("a\tb") << false;
+}
+
+void TestHostsDomainIp::hostName() {
+    QFETCH(QByteArray, domain);
+    QFETCH(bool, valid);
+    QCOMPARE(isHostName(domain), valid);
+}
+
+void TestHostsDomainIp::pingOutput_data() {
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QByteArray>("address");
+    QTest::newRow("IPv4") << QByteArray("PING localhost (127.0.0.1) 56(84) bytes of data.\n"
+                                        "64 bytes from 127.0.0.1: icmp_seq=1 ttl=64 time=0.1 ms\n")
+                          << QByteArray("127.0.0.1");
+    QTest::newRow("IPv6, nested") << QByteArray("PING ip6-localhost(ip6-localhost (::1)) 56 data "
+                                                "bytes\n64 bytes from ip6-localhost (::1): ...\n")
+                                  << QByteArray("::1");
+    QTest::newRow("IPv6, numeric")
+        << QByteArray("PING example.net(2001:db8::5) 56 data bytes\n") << QByteArray("2001:db8::5");
+    QTest::newRow("IPv6 with zone") << QByteArray("PING fe80::1%eth0(fe80::1%eth0) 56 data bytes\n")
+                                    << QByteArray("fe80::1%eth0");
+    QTest::newRow("name in parentheses first")
+        << QByteArray("PING a (b) (192.0.2.9) 56(84) bytes\n") << QByteArray("192.0.2.9");
+    QTest::newRow("no address") << QByteArray("ping: x.invalid: Name or service not known\n")
+                                << QByteArray();
+    QTest::newRow("open parenthesis only") << QByteArray("PING x (127.0.0.1 56\n") << QByteArray();
+    QTest::newRow("byte counts are no address") << QByteArray("56(84) bytes\n") << QByteArray();
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+}
+
+void TestHostsDomainIp::pingOutput() {
+    QFETCH(QByteArray, output);
+    QFETCH(QByteArray, address);
+    QCOMPARE(addressFromPingOutput(output), address);
+}
+
+void TestHostsDomainIp::localhost() {
+    CoreFixture f;
+    const QByteArray address = GetDomainIp(f.ctx, "localhost");
+    QVERIFY2(address == "127.0.0.1" || address == "::1", address.constData());
+    QCOMPARE(f.notifier.statuses.size(), 1);
+    QCOMPARE(f.notifier.statuses[0].text, "Sending a ping to localhost...");
+    QCOMPARE(f.notifier.statuses[0].icon, 0);
+    QCOMPARE(f.notifier.statuses[0].priority, 2);
+}
+
+void TestHostsDomainIp::unresolvableName() {
+    CoreFixture f;
+    QCOMPARE(GetDomainIp(f.ctx, "no-such-host.invalid"), QByteArray("NoPing"));
+    QCOMPARE(f.notifier.statuses.size(), 1); // only "Sending a ping to ..."
+    QVERIFY(f.notifier.messages.isEmpty());
+}
+
+void TestHostsDomainIp::badNamesStartNoProcess_data() {
+    QTest::addColumn<QByteArray>("domain");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("template") << QByteArray("www..com");
+    QTest::newRow("spaces") << QByteArray("local host");
+    QTest::newRow("shell characters") << QByteArray("localhost;id>x");
+    QTest::newRow("option") << QByteArray("-flood");
+    QTest::newRow("long label") << QByteArray(64, 'a');
+}
+
+void TestHostsDomainIp::badNamesStartNoProcess() {
+    QFETCH(QByteArray, domain);
+    CoreFixture f;
+    // A ping that cannot be started would be reported: no report means no process was tried.
+    f.app.platform.pingProgram = f.app.root() + "no-such-ping";
+    QCOMPARE(GetDomainIp(f.ctx, domain), QByteArray("NoPing"));
+    QCOMPARE(f.notifier.statuses.size(), 1);
+    QCOMPARE(f.notifier.statuses[0].text, "Sending a ping to " + QString::fromUtf8(domain) + "...");
+    QVERIFY(f.notifier.messages.isEmpty());
+}
+
+void TestHostsDomainIp::missingPing_data() {
+    QTest::addColumn<QString>("showHelp");
+    QTest::newRow("help on") << "true";
+    QTest::newRow("help off") << "false";
+}
+
+void TestHostsDomainIp::missingPing() {
+    QFETCH(QString, showHelp);
+    CoreFixture f;
+    f.options.WriteOption("ShowHelp", showHelp);
+    f.options.WriteOption("Help", "https://help.example/");
+    f.app.platform.pingProgram = f.app.root() + "no-such-ping";
+    QCOMPARE(GetDomainIp(f.ctx, "localhost"), QByteArray("NoPing"));
+    const QString text = f.translator.LoadTranslation("GetDomainIp");
+    QVERIFY(!text.isEmpty());
+    QCOMPARE(f.notifier.lastStatus().text, "[P_GetDomainIp/EOSError] " + text);
+    QCOMPARE(f.notifier.lastStatus().icon, 1);
+    QCOMPARE(f.notifier.lastStatus().priority, 3);
+    if (showHelp == "true") {
+        QCOMPARE(f.notifier.messages.size(), 1);
+        QCOMPARE(f.notifier.messages[0].text, text);
+        QCOMPARE(f.notifier.messages[0].link, "https://help.example/");
+    } else {
+        QVERIFY(f.notifier.messages.isEmpty());
+    }
+}
+
+QTEST_GUILESS_MAIN(TestHostsDomainIp)
+#include "test_hosts_domainip.moc"
