@@ -1,1 +1,40 @@
-int main() { return 0; }
+#include <QApplication>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <unistd.h>
+
+#include "Dialogs.h"
+#include "TMain.h"
+#include "platform/Elevation.h"
+#include "platform/LinuxPlatform.h"
+
+int main(int argc, char* argv[]) {
+    if (!hasDisplay()) {
+        std::fprintf(stderr, "tarnwick: no display found (DISPLAY and WAYLAND_DISPLAY are unset). "
+                             "Start it from a desktop session, or under a virtual one: "
+                             "xvfb-run -a make run\n");
+        return 2;
+    }
+    elevateIfNeeded();
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tarnwick"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tarnwick"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/res/tarnwick.svg")));
+    QApplication::setDesktopFileName(QStringLiteral("tarnwick"));
+
+    LinuxPlatform platform;
+    QtDialogs dialogs;
+    TMain window(platform, dialogs);
+    dialogs.setParent(&window);
+    if (!window.formCreate())
+        return 1;
+    if (geteuid() != 0)
+        window.context().UpdateStatus(
+            QStringLiteral("Tarnwick runs without administrator rights: saving the hosts file will fail."),
+            1, 3);
+    window.show();
+    return app.exec();
+}

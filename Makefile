@@ -1,0 +1,44 @@
+# Two commands do all set-up on a fresh Debian machine:
+#   make run    installs what is missing, builds, and opens the window
+#   make test   installs what is missing, builds, and runs the whole test suite
+BUILD ?= build
+BUILD_TYPE ?= RelWithDebInfo
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps configure build run test test-sanitize bench format install clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@bash scripts/run.sh $(BUILD)
+
+test: build
+	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize: deps
+	@cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON -DTARNWICK_BENCH=OFF >/dev/null
+	@cmake --build build-sanitize -j $(JOBS)
+	@cd build-sanitize && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+bench: BUILD_TYPE = Release
+bench: build
+	@QT_QPA_PLATFORM=offscreen $(BUILD)/bench/tarnwick_bench
+
+format:
+	@clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+install: build
+	@cmake --install $(BUILD) --prefix $(or $(PREFIX),/opt/tarnwick)
+
+clean:
+	@rm -rf $(BUILD) build-sanitize

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include "core/Notifier.h"
+
+class Platform;
+class QLabel;
+class QWidget;
+namespace Ui {
+class TMain;
+}
+
+// The status bar and the sliding message panel at the bottom of the window.
+class Notifications : public QObject, public Notifier {
+    Q_OBJECT
+public:
+    static constexpr int kMessageClosedTop = 375;
+    static constexpr int kMessageOpenTop = 330;
+
+    Notifications(Ui::TMain& ui, Platform& platform, QWidget* window);
+
+    void UpdateStatus(const QString& text, int icon, int priority) override;
+    void OpenMessage(const QString& text, const QString& link) override;
+
+    // Clears the status bar (the 7-second timer and the close mark).
+    void clearStatus();
+    // Starts closing the message panel.
+    void closeMessage() { m_messageClose.start(); }
+
+    int statusPriority() const { return m_statusPriority; }
+    QString messageLink() const { return m_messageLink; }
+    // The message container's top in the coordinates of the 640 x 400 window.
+    int messageTop() const { return m_messageTop; }
+    bool messageOpen() const { return m_messageTop == kMessageOpenTop; }
+    // The download page opened by a click on the new-version notice.
+    void setDownloadLink(const QString& link) { m_downloadLink = link; }
+
+    // Places the bottom widgets for the window's current height.
+    void layoutForHeight(int height);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void placeMessage();
+    QLabel* iconFor(int icon) const;
+
+    Ui::TMain& ui;
+    Platform& m_platform;
+    QWidget* m_window;
+    QTimer m_status;
+    QTimer m_messageOpen;
+    QTimer m_messageClose;
+    int m_statusPriority = 0;
+    int m_messageTop = kMessageClosedTop;
+    QString m_messageLink = kNoLink;
+    QString m_downloadLink;
+};
