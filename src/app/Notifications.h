@@ -34,6 +34,7 @@ public:
     // The message container's top in the coordinates of the 640 x 400 window.
     int messageTop() const { return m_messageTop; }
     bool messageOpen() const { return m_messageTop == kMessageOpenTop; }
+    const QTimer& statusTimer() const { return m_status; }
     // The download page opened by a click on the new-version notice.
     void setDownloadLink(const QString& link) { m_downloadLink = link; }
 

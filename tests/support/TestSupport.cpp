@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QTest>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "settings/KeyedLine.h"
 
 namespace {
@@ -67,4 +70,20 @@ CoreFixture::CoreFixture()
     : options(TextLines::fromBytes(readFileBytes(app.bin(QStringLiteral("options.ini"))))),
       ctx(app.platform, options, translator, notifier) {
     translator.load(app.bin(QStringLiteral("lng/English.dat")));
+}
+
+int runAsNobody(const std::function<int()>& fn) {
+    if (geteuid() != 0)
+        return fn();
+    pid_t pid = fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(125);
+        _exit(fn());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 #include "core/AppContext.h"
@@ -90,3 +91,7 @@ public:
 
 QByteArray readFileBytes(const QString& path);
 void writeFileBytes(const QString& path, const QByteArray& bytes);
+
+// Runs fn in a child process under the unprivileged user "nobody" (root ignores permission
+// bits). Returns the child's exit status, or -1 when it could not be arranged.
+int runAsNobody(const std::function<int()>& fn);

@@ -1,1 +1,56 @@
 #pragma once
+
+#include <QList>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+#include "TestSupport.h"
+#include "app/Dialogs.h"
+#include "app/TMain.h"
+
+// Answers modal dialogs from a queue and records what was asked. A dialog with no queued
+// answer gets Cancel (or an empty file name), so a test never blocks.
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Asked {
+        QMessageBox::Icon icon;
+        QString text;
+        QMessageBox::StandardButtons buttons;
+    };
+
+    QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString& text,
+                                    QMessageBox::StandardButtons buttons) override;
+    QString saveFileName(const QString& title, const QString& folder, const QString& filter) override;
+    QString openFileName(const QString& title, const QString& folder, const QString& filter) override;
+    QString inputText(const QString& title, const QString& label, const QString& value,
+                      bool* ok) override;
+
+    QList<QMessageBox::StandardButton> answers;
+    QStringList fileNames; // answers of the file dialogs, in order
+    QStringList inputs;    // answers of input boxes, in order
+    QList<Asked> asked;
+    QStringList fileDialogTitles;
+};
+
+// The real window on a temporary application folder.
+class UiFixture {
+public:
+    UiFixture();
+    ~UiFixture();
+
+    // Creates the window and runs the start-up sequence; false when the program would end.
+    bool start();
+    TMain& main() { return *window; }
+    template <typename T> T* find(const QString& name) const {
+        return window->findChild<T*>(name);
+    }
+    // The status text now shown.
+    QString statusText() const;
+
+    TempAppDir app;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TMain> window;
+};

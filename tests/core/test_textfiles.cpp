@@ -1,0 +1,235 @@
+// Reading text files into lines and replacing files safely.
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
+
+#include <cerrno>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "TestSupport.h"
+#include "core/TextLines.h"
+#include "platform/SafeFile.h"
+
+class TestTextFiles : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void lineEnds_data();
+    void lineEnds();
+    void unreadable_data();
+    void unreadable();
+    void replaceKeepsModeAndOwner();
+    void replaceLeavesNoTemporaryFile();
+    void fullDiskLeavesOldFile_data();
+    void fullDiskLeavesOldFile();
+    void bindMountedTarget();
+    void bindMountedTargetOnFullDisk();
+    void editsKeepCopiesIndependent();
+
+private:
+    bool m_ownMounts = false;
+    QString mountTmpfs(const QTemporaryDir& dir, const char* size);
+};
+
+void TestTextFiles::initTestCase() {
+    // Mounts made here stay private to this test process and vanish with it.
+    m_ownMounts = geteuid() == 0 && unshare(CLONE_NEWNS) == 0 &&
+                  mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+QString TestTextFiles::mountTmpfs(const QTemporaryDir& dir, const char* size) {
+    const QString target = dir.filePath(QStringLiteral("small"));
+    QDir().mkpath(target);
+    const QByteArray options = QByteArray("size=") + size;
+    if (mount("tmpfs", QFile::encodeName(target).constData(), "tmpfs", 0, options.constData()) != 0)
+        return QString();
+    return target;
+}
+
+void TestTextFiles::lineEnds_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<QByteArray>>("lines");
+    QTest::addColumn<QByteArray>("saved");
+    using L = QList<QByteArray>;
+    QTest::newRow("LF") << QByteArray("a\nb\n") << L{"a", "b"} << QByteArray("a\r\nb\r\n");
+    QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << L{"a", "b"} << QByteArray("a\r\nb\r\n");
+    QTest::newRow("lone CR") << QByteArray("a\rb\r") << L{"a", "b"} << QByteArray("a\r\nb\r\n");
+    QTest::newRow("no final line end") << QByteArray("a\nb") << L{"a", "b"} << QByteArray("a\r\nb\r\n");
+    QTest::newRow("empty file") << QByteArray() << L{} << QByteArray();
+    QTest::newRow("empty lines kept") << QByteArray("\n\r\n\r") << L{"", "", ""}
+                                      << QByteArray("\r\n\r\n\r\n");
+    QTest::newRow("LF CR is two ends") << QByteArray("a\n\rb") << L{"a", "", "b"}
+                                       << QByteArray("a\r\n\r\nb\r\n");
+    QTest::newRow("mixed") << QByteArray("a\r\nb\nc\rd") << L{"a", "b", "c", "d"}
+                           << QByteArray("a\r\nb\r\nc\r\nd\r\n");
+    QTest::newRow("bytes that are not UTF-8") << QByteArray("\xff\xfe\x80 x\n\x00y\n", 9)
+                                              << L{"\xff\xfe\x80 x", QByteArray("\x00y", 2)}
+                                              << QByteArray("\xff\xfe\x80 x\r\n\x00y\r\n", 11);
+}
+
+void TestTextFiles::lineEnds() {
+    QFETCH(QByteArray, file);
+    QFETCH(QList<QByteArray>, lines);
+    QFETCH(QByteArray, saved);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("hosts"));
+    writeFileBytes(path, file);
+    Error error;
+    std::optional<TextLines> read = readTextFile(path, &error);
+    QVERIFY(read);
+    QCOMPARE(read->size(), lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        QCOMPARE(read->at(i).toByteArray(), lines[i]);
+    QVERIFY(!replaceFileContents(path, read->toBytes()));
+    QCOMPARE(readFileBytes(path), saved);
+}
+
+void TestTextFiles::unreadable_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << "missing" << "No such file or directory";
+    QTest::newRow("folder") << "folder" << "Is a directory";
+    QTest::newRow("no read permission") << "mode000" << "Permission denied";
+}
+
+void TestTextFiles::unreadable() {
+    QFETCH(QString, what);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(what);
+    if (what == QLatin1String("folder"))
+        QDir().mkpath(path);
+    if (what == QLatin1String("mode000")) {
+        writeFileBytes(path, "x\n");
+        QFile::setPermissions(path, {});
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                              QFile::ExeOther | QFile::ReadOther);
+        // Root reads anything: check as an unprivileged user.
+        const int status = runAsNobody([&] {
+            Error error;
+            return !readTextFile(path, &error) && error.kind == QLatin1String("EFOpenError") &&
+                           error.message == message
+                       ? 0
+                       : 1;
+        });
+        QCOMPARE(status, 0);
+        return;
+    }
+    Error error;
+    QVERIFY(!readTextFile(path, &error));
+    QCOMPARE(error.kind, QStringLiteral("EFOpenError"));
+    QCOMPARE(error.message, message);
+}
+
+void TestTextFiles::replaceKeepsModeAndOwner() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("hosts"));
+    writeFileBytes(path, "old\n");
+    QVERIFY(chmod(QFile::encodeName(path).constData(), 0640) == 0);
+    if (geteuid() == 0)
+        QVERIFY(chown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
+    QVERIFY(!replaceFileContents(path, "new\r\n"));
+    struct stat st {};
+    QVERIFY(stat(QFile::encodeName(path).constData(), &st) == 0);
+    QCOMPARE(int(st.st_mode & 07777), 0640);
+    if (geteuid() == 0) {
+        QCOMPARE(st.st_uid, uid_t(65534));
+        QCOMPARE(st.st_gid, gid_t(65534));
+    }
+    QCOMPARE(readFileBytes(path), QByteArray("new\r\n"));
+}
+
+void TestTextFiles::replaceLeavesNoTemporaryFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("options.ini"));
+    QVERIFY(!replaceFileContents(path, "a\r\n"));
+    QVERIFY(!replaceFileContents(path, "b\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"options.ini"});
+    // A target that is a folder fails before anything is written.
+    std::optional<Error> e = replaceFileContents(dir.path(), "x");
+    QVERIFY(e);
+    QCOMPARE(e->kind, QStringLiteral("EFCreateError"));
+}
+
+void TestTextFiles::fullDiskLeavesOldFile_data() {
+    QTest::addColumn<int>("oldSize");
+    QTest::addColumn<int>("newSize");
+    QTest::newRow("temporary file fills the disk") << 20 * 1024 << 200 * 1024;
+    QTest::newRow("large old file, larger new one") << 60 * 1024 << 90 * 1024;
+}
+
+void TestTextFiles::fullDiskLeavesOldFile() {
+    if (!m_ownMounts)
+        QSKIP("needs root to mount a small tmpfs in a private mount namespace");
+    QFETCH(int, oldSize);
+    QFETCH(int, newSize);
+    QTemporaryDir dir;
+    const QString small = mountTmpfs(dir, "128k");
+    QVERIFY(!small.isEmpty());
+    const QString path = small + QStringLiteral("/hosts");
+    const QByteArray old(oldSize, 'o');
+    writeFileBytes(path, old);
+    std::optional<Error> e = replaceFileContents(path, QByteArray(newSize, 'n'));
+    QVERIFY(e);
+    QCOMPARE(e->kind, QStringLiteral("EWriteError"));
+    QCOMPARE(e->message, QStringLiteral("No space left on device"));
+    QCOMPARE(readFileBytes(path), old);
+    QCOMPARE(QDir(small).entryList(QDir::Files | QDir::Hidden), QStringList{"hosts"});
+    umount(QFile::encodeName(small).constData());
+}
+
+void TestTextFiles::bindMountedTarget() {
+    if (!m_ownMounts)
+        QSKIP("needs root to bind-mount a file in a private mount namespace");
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("real-hosts"));
+    const QString target = dir.filePath(QStringLiteral("hosts"));
+    writeFileBytes(source, "old contents that are longer\n");
+    writeFileBytes(target, "");
+    QVERIFY(mount(QFile::encodeName(source).constData(), QFile::encodeName(target).constData(),
+                  nullptr, MS_BIND, nullptr) == 0);
+    // A rename onto a mount point fails with EBUSY; the file is rewritten in place instead.
+    QVERIFY(!replaceFileContents(target, "new\r\n"));
+    QCOMPARE(readFileBytes(target), QByteArray("new\r\n"));
+    QCOMPARE(readFileBytes(source), QByteArray("new\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    umount(QFile::encodeName(target).constData());
+}
+
+void TestTextFiles::bindMountedTargetOnFullDisk() {
+    if (!m_ownMounts)
+        QSKIP("needs root to mount in a private mount namespace");
+    QTemporaryDir dir;
+    const QString small = mountTmpfs(dir, "64k");
+    QVERIFY(!small.isEmpty());
+    const QString source = small + QStringLiteral("/real-hosts");
+    const QString target = dir.filePath(QStringLiteral("hosts"));
+    const QByteArray old(8 * 1024, 'o');
+    writeFileBytes(source, old);
+    writeFileBytes(target, "");
+    QVERIFY(mount(QFile::encodeName(source).constData(), QFile::encodeName(target).constData(),
+                  nullptr, MS_BIND, nullptr) == 0);
+    std::optional<Error> e = replaceFileContents(target, QByteArray(512 * 1024, 'n'));
+    QVERIFY(e);
+    QCOMPARE(e->message, QStringLiteral("No space left on device"));
+    QCOMPARE(readFileBytes(source), old);
+    umount(QFile::encodeName(target).constData());
+    umount(QFile::encodeName(small).constData());
+}
+
+void TestTextFiles::editsKeepCopiesIndependent() {
+    TextLines a = TextLines::fromBytes("one\ntwo\nthree\n");
+    TextLines b = a;
+    a.replace(1, "TWO");
+    a.append("four");
+    a.retain([](qsizetype, QByteArrayView line) { return line != "one"; });
+    b.insert(0, "zero");
+    QCOMPARE(a.toBytes(), QByteArray("TWO\r\nthree\r\nfour\r\n"));
+    QCOMPARE(b.toBytes(), QByteArray("zero\r\none\r\ntwo\r\nthree\r\n"));
+}
+
+QTEST_GUILESS_MAIN(TestTextFiles)
+#include "test_textfiles.moc"
