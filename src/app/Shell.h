@@ -39,4 +39,8 @@ public:
 
     // SaveHosts with either copy of the lines (the editor's come from the editor page).
     virtual void SaveHosts(LinesSource source) = 0;
+
+    // The end of the editor's slide up: the border becomes sizeable again, but the maximise
+    // button that the slide down removed is not added back.
+    virtual void makeWindowSizeable() { setEditorWindowState(true); }
 };

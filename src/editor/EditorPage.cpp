@@ -1,0 +1,139 @@
+#include "EditorPage.h"
+
+#include "EditorActions.h"
+#include "EditorSlide.h"
+#include "EditorToolbar.h"
+#include "HostsEditor.h"
+#include "app/Shell.h"
+#include "core/AppContext.h"
+#include "hosts/HostsAnalysis.h"
+#include "i18n/InterfaceTexts.h"
+#include "ui_EditorPage.h"
+
+namespace {
+constexpr int kToolColumnWidth = 180;
+constexpr int kEditorLeft = 185;
+constexpr int kMargin = 5;
+} // namespace
+
+EditorPage::EditorPage(Shell& shell, QWidget* parent)
+    : QWidget(parent), m_shell(shell), ui(new Ui::EditorPage) {
+    ui->setupUi(this);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QColor(0xD9, 0xD9, 0xD9));
+    setPalette(colours);
+
+    m_slide = new EditorSlide(shell, *this);
+    m_toolbar = new EditorToolbar(shell, *this, *ui, *m_slide);
+    m_actions = new EditorActions(shell, *this, *ui, *m_toolbar, *m_slide);
+
+    HostsEditor* editor = ui->synMemo;
+    connect(editor, &QsciScintilla::textChanged, m_toolbar, &EditorToolbar::showHistory);
+    connect(editor, &HostsEditor::clicked, this, &EditorPage::editorClicked);
+    connect(editor, &HostsEditor::mouseReleased, m_toolbar, &EditorToolbar::showCopy);
+}
+
+EditorPage::~EditorPage() = default;
+
+void EditorPage::enter(int previousPage) {
+    if (previousPage != 3 || !m_editorModeOn)
+        SetEditorMode(1);
+}
+
+void EditorPage::SetEditorMode(int mode) {
+    if (mode != 1)
+        return;
+    AppContext& ctx = m_shell.context();
+    Error error;
+    std::optional<QByteArray> content =
+        readWholeFile(ctx.ReadOption(QStringLiteral("HostsPath")), &error);
+    if (!content) {
+        ctx.reportFailure(QStringLiteral("P_SetEditorMode"), error);
+        return;
+    }
+    ui->synMemo->loadBytes(std::move(*content));
+    ctx.UpdateStatus(ctx.LoadTranslation(QStringLiteral("HostsFileLoaded")), IconFile, 2);
+    m_editorModeOn = true;
+}
+
+TextLines EditorPage::editorLines() const {
+    return ui->synMemo->lines();
+}
+
+void EditorPage::setEditorLines(const TextLines& lines) {
+    ui->synMemo->loadLines(lines);
+}
+
+void EditorPage::appendEditorLines(const TextLines& lines) {
+    if (lines.isEmpty())
+        return;
+    QByteArray bytes = lines.toBytes();
+    bytes.chop(2);
+    if (ui->synMemo->lineCount() > 0)
+        bytes.prepend("\r\n");
+    ui->synMemo->appendBytes(bytes);
+}
+
+void EditorPage::markImported() {
+    m_toolbar->setImportMark(true);
+    m_toolbar->showChanged();
+}
+
+bool EditorPage::importMark() const {
+    return m_toolbar->importMark();
+}
+
+void EditorPage::startSlideDown() {
+    m_slide->startDown();
+}
+
+void EditorPage::startSlideUp() {
+    m_slide->startUp();
+}
+
+void EditorPage::rememberReturnPosition() {
+    m_slide->rememberReturnPosition();
+}
+
+bool EditorPage::returnBarShown() const {
+    return m_slide->returnBarShown();
+}
+
+HostsEditor& EditorPage::editor() const {
+    return *ui->synMemo;
+}
+
+void EditorPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    ui->panel_editorTools->resize(kToolColumnWidth, height());
+    ui->editorTools_shadow->resize(ui->editorTools_shadow->width(), height());
+    ui->panel_SynEdit->setGeometry(kEditorLeft, kMargin, width() - kEditorLeft - kMargin,
+                                   height() - 2 * kMargin);
+}
+
+void EditorPage::editorClicked() {
+    m_toolbar->showPaste();
+    showSelectedLine();
+    m_actions->hideEntryBox();
+}
+
+void EditorPage::showSelectedLine() {
+    const HostsEditor& editor = *ui->synMemo;
+    AppContext& ctx = m_shell.context();
+    const long position = editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const long line = editor.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, position);
+    const long start = editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    const long end = editor.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
+    const auto* data = reinterpret_cast<const char*>(editor.SendScintilla(
+        QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
+    const QByteArrayView text(data, end - start);
+
+    const QString info =
+        QLatin1Char('[') + asciiLower(ctx.LoadTranslation(QStringLiteral("Index"))) +
+        QStringLiteral(": ") + QString::number(line + 1) + QLatin1Char('/') +
+        asciiLower(ctx.LoadTranslation(QStringLiteral("Count"))) + QStringLiteral(": ") +
+        QString::number(editor.lineCount()) + QStringLiteral("]\n") + GetLineType(ctx, text) +
+        QLatin1Char('\n') + QString::fromUtf8(text);
+    ui->label_editor_selectedLine_Content->setText(info);
+}

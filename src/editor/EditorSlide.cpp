@@ -1,0 +1,82 @@
+#include "EditorSlide.h"
+
+#include "app/Shell.h"
+#include "ui_EditorReturnBar.h"
+
+#include <QMouseEvent>
+
+EditorSlide::EditorSlide(Shell& shell, QWidget& page)
+    : QObject(&page), m_shell(shell), m_page(page), ui(new Ui::EditorReturnBar),
+      m_bar(new QFrame(page.parentWidget() ? page.parentWidget() : &page)) {
+    ui->setupUi(m_bar);
+    m_bar->hide();
+    ui->label_EditorGoBack->installEventFilter(this);
+
+    m_down.setObjectName(QStringLiteral("timer_EditorDown"));
+    m_up.setObjectName(QStringLiteral("timer_EditorUp"));
+    m_down.setInterval(1);
+    m_up.setInterval(1);
+    connect(&m_down, &QTimer::timeout, this, &EditorSlide::stepDown);
+    connect(&m_up, &QTimer::timeout, this, &EditorSlide::stepUp);
+}
+
+EditorSlide::~EditorSlide() = default;
+
+void EditorSlide::startDown() {
+    m_down.start();
+}
+
+void EditorSlide::startUp() {
+    m_up.start();
+}
+
+void EditorSlide::rememberReturnPosition() {
+    m_returnPosition = m_page.window()->pos();
+}
+
+bool EditorSlide::returnBarShown() const {
+    return m_bar->isVisible();
+}
+
+QFrame* EditorSlide::returnBar() const {
+    return m_bar;
+}
+
+void EditorSlide::stepDown() {
+    const QWidget* area = m_page.parentWidget() ? m_page.parentWidget() : m_page.window();
+    if (m_page.y() > area->height()) {
+        m_down.stop();
+        return;
+    }
+    m_page.move(m_page.x(), m_page.y() + kStep);
+    if (m_bar->isHidden()) {
+        m_bar->show();
+        m_bar->raise();
+        m_shell.keepOverlaysOnTop();
+    }
+}
+
+void EditorSlide::stepUp() {
+    if (m_bar->isVisible())
+        m_bar->hide();
+    if (m_page.y() >= kTop) {
+        m_page.move(m_page.x(), m_page.y() - kStep);
+        return;
+    }
+    m_up.stop();
+    m_page.move(m_page.x(), kTop);
+    m_shell.makeWindowSizeable();
+    QWidget* window = m_page.window();
+    window->move(m_returnPosition);
+    window->resize(window->width() + 1, window->height());
+}
+
+bool EditorSlide::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->label_EditorGoBack && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        rememberReturnPosition();
+        startUp();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}

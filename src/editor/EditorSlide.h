@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QTimer>
+#include <memory>
+
+class QFrame;
+class QWidget;
+class Shell;
+namespace Ui {
+class EditorReturnBar;
+}
+
+// Moves the editor page down out of the window, so that the page chosen below it shows, and
+// back up when the return bar is clicked.
+class EditorSlide : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kTop = 55;
+    static constexpr int kStep = 15;
+
+    // The return bar is made a child of the page's parent, the window.
+    EditorSlide(Shell& shell, QWidget& page);
+    ~EditorSlide() override;
+
+    void startDown();
+    void startUp();
+    // EditorReturnLeft and EditorReturnTop := the window's left and top.
+    void rememberReturnPosition();
+    bool returnBarShown() const;
+    QFrame* returnBar() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void stepDown();
+    void stepUp();
+
+    Shell& m_shell;
+    QWidget& m_page;
+    std::unique_ptr<Ui::EditorReturnBar> ui;
+    QFrame* m_bar;
+    QTimer m_down;
+    QTimer m_up;
+    QPoint m_returnPosition;
+};

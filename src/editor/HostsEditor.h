@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/TextLines.h"
+
+#include <QByteArray>
+#include <Qsci/qsciscintilla.h>
+
+class QsciLexerBash;
+
+// The editor control (synMemo): the hosts file's text as the user edits it, with line numbers,
+// a change column and a folding column.
+//
+// The text is kept as bytes: it goes into and out of the control without any conversion to
+// QString, so bytes that are not valid UTF-8 come back exactly as they went in. The control
+// shows such bytes as it shows any undecodable byte.
+//
+// The change column marks the lines changed since the text was filled in; after a save the
+// marked lines are shown as saved until they change again.
+class HostsEditor : public QsciScintilla {
+    Q_OBJECT
+public:
+    explicit HostsEditor(QWidget* parent = nullptr);
+
+    // Replaces the whole text with file content (any line ends; one terminator at the end is
+    // not a line of its own). Clears the undo history and the change column.
+    void loadBytes(QByteArray content);
+    // Replaces the whole text with lines, as loadBytes does.
+    void loadLines(const TextLines& lines);
+    // The text exactly as the control holds it.
+    QByteArray textBytes() const;
+    // The editor's lines: the text split at its line ends. An empty text has no lines.
+    TextLines lines() const;
+    int lineCount() const;
+
+    // Edits the text so that it holds lines, changing only the lines that differ, as one step
+    // of the undo history.
+    void changeLines(const TextLines& lines);
+    // Appends bytes at the very end as one step of the undo history.
+    void appendBytes(const QByteArray& bytes);
+
+    // The lines marked as changed become marked as saved.
+    void markChangesSaved();
+    // Marker state of a line (for the change column): 0 none, 1 changed, 2 saved.
+    int changeState(int line) const;
+
+    // The shell-script highlighter that is attached to the control but switched off.
+    QsciLexerBash* highlighter() const { return m_highlighter; }
+
+signals:
+    // A left click in the text; the caret and the selection already follow it.
+    void clicked();
+    // Any mouse button released over the text.
+    void mouseReleased();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void setUpMargins();
+    void setUpHighlighter();
+    void onModified(int position, int type, const char* text, int length, int linesAdded, int line,
+                    int, int, int, int);
+    void markChanged(int line);
+    void fitLineNumbers();
+
+    QsciLexerBash* m_highlighter;
+    bool m_loading = false;
+    int m_numberDigits = 0;
+};
