@@ -1,0 +1,182 @@
+// Start-up and shut-down of the real window on a temporary application folder.
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+
+#include "UiTestSupport.h"
+#include "app/Notifications.h"
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void missingOptionsFileEndsTheProgram();
+    void unreadableHostsFileEndsTheProgram_data();
+    void unreadableHostsFileEndsTheProgram();
+    void missingLanguageFileIsReported_data();
+    void missingLanguageFileIsReported();
+    void optionsSurviveARun();
+    void firstStartShowsWelcomeOnce();
+    void openingTab_data();
+    void openingTab();
+    void onlineTimer_data();
+    void onlineTimer();
+    void buildLineAndTexts();
+};
+
+void TestStartup::missingOptionsFileEndsTheProgram() {
+    UiFixture f;
+    QFile::remove(f.app.bin(QStringLiteral("options.ini")));
+    QVERIFY(!f.start());
+    QCOMPARE(f.dialogs.asked.size(), 1);
+    QCOMPARE(f.dialogs.asked[0].icon, QMessageBox::Critical);
+    QCOMPARE(f.dialogs.asked[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(f.dialogs.asked[0].text,
+             QStringLiteral("Some files required to run Tarnwick cannot be found, please "
+                            "re-install the software."));
+    f.main().formClose();
+    QVERIFY(!QFile::exists(f.app.bin(QStringLiteral("options.ini"))));
+}
+
+void TestStartup::unreadableHostsFileEndsTheProgram_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("missing") << "missing"
+                             << "Error (EFOpenError) with message No such file or directory occurred.";
+    QTest::newRow("a folder") << "folder" << "Error (EFOpenError) with message Is a directory occurred.";
+    QTest::newRow("empty HostsPath") << "empty"
+                                     << "Error (EFOpenError) with message No such file or directory occurred.";
+}
+
+void TestStartup::unreadableHostsFileEndsTheProgram() {
+    QFETCH(QString, what);
+    QFETCH(QString, text);
+    UiFixture f;
+    QFile::remove(f.app.hostsPath());
+    if (what == QLatin1String("folder"))
+        QDir().mkpath(f.app.hostsPath());
+    if (what == QLatin1String("empty"))
+        f.app.setOption(QStringLiteral("HostsPath"), QString());
+    const QByteArray optionsBefore = readFileBytes(f.app.bin(QStringLiteral("options.ini")));
+    QVERIFY(!f.start());
+    QCOMPARE(f.dialogs.asked.size(), 1);
+    QCOMPARE(f.dialogs.asked[0].icon, QMessageBox::Critical);
+    QCOMPARE(f.dialogs.asked[0].text, text);
+    QCOMPARE(f.main().hosts().lines().size(), 0);
+    QCOMPARE(readFileBytes(f.app.bin(QStringLiteral("options.ini"))), optionsBefore);
+}
+
+void TestStartup::missingLanguageFileIsReported_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("file removed") << "Klingon.dat";
+    QTest::newRow("empty option") << "";
+}
+
+void TestStartup::missingLanguageFileIsReported() {
+    QFETCH(QString, language);
+    UiFixture f;
+    f.app.setOption(QStringLiteral("Language"), language);
+    f.app.setOption(QStringLiteral("ShowHelp"), QStringLiteral("true"));
+    f.app.setOption(QStringLiteral("Help"), QStringLiteral("https://help.invalid/"));
+    QVERIFY(f.start());
+    // Start-up goes on with empty texts; the priority-4 report stays and played the sound.
+    QCOMPARE(f.statusText(), QStringLiteral("[P_LoadLanguage/EFOpenError] "));
+    QCOMPARE(f.main().notifications().statusPriority(), 4);
+    QCOMPARE(f.app.platform.playedSounds,
+             QStringList{f.app.bin(QStringLiteral("res/status_error.wav"))});
+    QCOMPARE(f.find<QLabel>(QStringLiteral("Menu1_label"))->text(), QString());
+    QCOMPARE(f.main().notifications().messageLink(), QStringLiteral("https://help.invalid/"));
+    QCOMPARE(f.main().CurrentPage(), 1);
+}
+
+void TestStartup::optionsSurviveARun() {
+    UiFixture f;
+    writeFileBytes(f.app.bin(QStringLiteral("options.ini")),
+                   readFileBytes(f.app.bin(QStringLiteral("options.ini"))) + "note without end");
+    QVERIFY(f.start());
+    f.main().options().WriteOption(QStringLiteral("OpeningTab"), QStringLiteral("6"));
+    f.main().close();
+    QCOMPARE(f.app.optionOnDisk(QStringLiteral("OpeningTab")), QStringLiteral("6"));
+    QVERIFY(readFileBytes(f.app.bin(QStringLiteral("options.ini"))).endsWith("note without end\r\n"));
+
+    UiFixture again;
+    again.app.setOption(QStringLiteral("OpeningTab"), QStringLiteral("6"));
+    QVERIFY(again.start());
+    QCOMPARE(again.main().CurrentPage(), 6);
+}
+
+void TestStartup::firstStartShowsWelcomeOnce() {
+    UiFixture f;
+    writeFileBytes(f.app.bin(QStringLiteral("first_use")), "");
+    QDir().mkpath(f.app.bin(QStringLiteral("update/inner")));
+    writeFileBytes(f.app.bin(QStringLiteral("update/inner/x")), "x");
+    QVERIFY(f.start());
+    auto* welcome = f.find<QWidget>(QStringLiteral("panel_letsgo"));
+    QVERIFY(welcome->isVisibleTo(&f.main()));
+    QCOMPARE(f.find<QLabel>(QStringLiteral("label_letsgo_title"))->text(),
+             f.main().context().LoadTranslation(QStringLiteral("ThankYou")));
+    QVERIFY(!QFile::exists(f.app.bin(QStringLiteral("first_use"))));
+    QVERIFY(!QFile::exists(f.app.bin(QStringLiteral("update"))));
+    f.main().show();
+    QTest::mouseClick(f.find<QWidget>(QStringLiteral("image_letsgo_start")), Qt::LeftButton);
+    QVERIFY(!welcome->isVisible());
+
+    // A marker without an update folder: the marker goes, start-up goes on.
+    UiFixture second;
+    writeFileBytes(second.app.bin(QStringLiteral("first_use")), "");
+    QVERIFY(second.start());
+    QVERIFY(!QFile::exists(second.app.bin(QStringLiteral("first_use"))));
+}
+
+void TestStartup::openingTab_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("page");
+    QTest::newRow("home") << "1" << 1;
+    QTest::newRow("editor") << "2" << 2;
+    QTest::newRow("backups") << "6" << 6;
+    QTest::newRow("not a number opens home") << "abc" << 1;
+    QTest::newRow("out of range selects nothing") << "9" << 9;
+}
+
+void TestStartup::openingTab() {
+    QFETCH(QString, value);
+    QFETCH(int, page);
+    UiFixture f;
+    f.app.setOption(QStringLiteral("OpeningTab"), value);
+    QVERIFY(f.start());
+    QCOMPARE(f.main().CurrentPage(), page);
+    QCOMPARE(f.main().StartPage(), page);
+    QCOMPARE(f.main().minimumWidth() == f.main().maximumWidth(), page != 2);
+}
+
+void TestStartup::onlineTimer_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("active");
+    QTest::newRow("false") << "false" << false;
+    QTest::newRow("true") << "true" << true;
+    QTest::newRow("TRUE") << "TRUE" << true;
+    QTest::newRow("False") << "False" << true;
+}
+
+void TestStartup::onlineTimer() {
+    QFETCH(QString, value);
+    QFETCH(bool, active);
+    UiFixture f;
+    f.app.setOption(QStringLiteral("CheckForUpdates"), value);
+    QVERIFY(f.start());
+    QCOMPARE(f.main().onlineTimer().isActive(), active);
+}
+
+void TestStartup::buildLineAndTexts() {
+    UiFixture f;
+    f.app.setOption(QStringLiteral("Version"), QStringLiteral("2.5"));
+    f.app.setOption(QStringLiteral("SubVersion"), QStringLiteral("RC1"));
+    QVERIFY(f.start());
+    // Lower-cased, and with no installation id the line ends in " - #".
+    QCOMPARE(f.find<QLabel>(QStringLiteral("label_BuildInfo"))->text(),
+             QStringLiteral("version 2.5.rc1 - #"));
+    QCOMPARE(f.find<QLabel>(QStringLiteral("Menu6_label"))->text(),
+             f.main().context().LoadTranslation(QStringLiteral("Menu6_Label")));
+}
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"
