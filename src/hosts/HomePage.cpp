@@ -98,7 +98,7 @@ bool HomePage::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             icon_arrowright1click(box == ui->edit_menu1_block ? 1 : 3);
-            editingDone(box);
+            editingDone(box, true);
             return true;
         }
         break;
@@ -106,8 +106,9 @@ bool HomePage::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusOut: {
         // Leaving the box ends the edit; a context menu or another window does not.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // The focus is already on its way elsewhere: only the text goes back.
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-            editingDone(box);
+            editingDone(box, false);
         break;
     }
     default:
@@ -124,12 +125,13 @@ void HomePage::editClick(QLineEdit* box) {
     box->setCursorPosition(4);
 }
 
-void HomePage::editingDone(QLineEdit* box) {
+void HomePage::editingDone(QLineEdit* box, bool focusPage) {
     if (m_endingEdit)
         return;
     m_endingEdit = true;
     box->setText(m_shell.context().LoadTranslation(QStringLiteral("DefaultDomainUrl")));
-    setFocus(Qt::OtherFocusReason);
+    if (focusPage)
+        setFocus(Qt::OtherFocusReason);
     m_endingEdit = false;
 }
 

@@ -31,7 +31,8 @@ protected:
 private:
     void icon_arrowright1click(int row);
     void editClick(QLineEdit* box);
-    void editingDone(QLineEdit* box);
+    // The idle example goes back into the box; after Enter the page takes the focus.
+    void editingDone(QLineEdit* box, bool focusPage);
     void button_menu1_saveclick();
     void button_menu1_reloadclick();
     void button_Menu1_ShowClick();
