@@ -1,7 +1,7 @@
+#include "TestSupport.h"
 #include "backups/BackupNames.h"
 #include "backups/Backups.h"
 #include "core/Error.h"
-#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>

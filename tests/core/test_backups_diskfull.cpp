@@ -1,9 +1,9 @@
 // A full disk while a backup is written. The backups folder is put on a small tmpfs, which
 // only root can mount: the test re-runs itself under "unshare -m", so the mount lives in a
 // private mount namespace and vanishes with it.
+#include "TestSupport.h"
 #include "backups/Backups.h"
 #include "core/Error.h"
-#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
