@@ -10,6 +10,11 @@
 #include "i18n/InterfaceTexts.h"
 #include "ui_EditorPage.h"
 
+// The page's pictures live in a static library: register them before the form loads them.
+static void initEditorResources() {
+    Q_INIT_RESOURCE(editor);
+}
+
 namespace {
 constexpr int kToolColumnWidth = 180;
 constexpr int kEditorLeft = 185;
@@ -18,6 +23,7 @@ constexpr int kMargin = 5;
 
 EditorPage::EditorPage(Shell& shell, QWidget* parent)
     : QWidget(parent), m_shell(shell), ui(new Ui::EditorPage) {
+    initEditorResources();
     ui->setupUi(this);
     setAutoFillBackground(true);
     QPalette colours = palette();
@@ -37,6 +43,8 @@ EditorPage::EditorPage(Shell& shell, QWidget* parent)
 EditorPage::~EditorPage() = default;
 
 void EditorPage::enter(int previousPage) {
+    // Selected while slid down (by the add-on import or the console): show it in its place.
+    m_slide->reset();
     if (previousPage != 3 || !m_editorModeOn)
         SetEditorMode(1);
 }

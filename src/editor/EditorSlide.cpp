@@ -7,8 +7,11 @@
 
 EditorSlide::EditorSlide(Shell& shell, QWidget& page)
     : QObject(&page), m_shell(shell), m_page(page), ui(new Ui::EditorReturnBar),
-      m_bar(new QFrame(page.parentWidget() ? page.parentWidget() : &page)) {
+      m_bar(new QFrame(page.parentWidget() ? page.parentWidget() : &page)), m_down(this),
+      m_up(this) {
     ui->setupUi(m_bar);
+    // A form places only its children; the bar lies over the side menu's editor entry.
+    m_bar->move(0, 100);
     m_bar->hide();
     ui->label_EditorGoBack->installEventFilter(this);
 
@@ -28,6 +31,13 @@ void EditorSlide::startDown() {
 
 void EditorSlide::startUp() {
     m_up.start();
+}
+
+void EditorSlide::reset() {
+    m_down.stop();
+    m_up.stop();
+    m_bar->hide();
+    m_page.move(m_page.x(), kTop);
 }
 
 void EditorSlide::rememberReturnPosition() {

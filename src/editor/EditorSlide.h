@@ -26,6 +26,8 @@ public:
 
     void startDown();
     void startUp();
+    // Puts the page back at its place at once, the return bar hidden (the page is selected).
+    void reset();
     // EditorReturnLeft and EditorReturnTop := the window's left and top.
     void rememberReturnPosition();
     bool returnBarShown() const;

@@ -7,10 +7,10 @@
 
 namespace {
 
-enum Margin { NumberMargin = 0, ChangeMargin = 1, FoldMargin = 2 };
-enum Marker { ChangedMarker = 0, SavedMarker = 1 };
-constexpr int kChangedMask = 1 << ChangedMarker;
-constexpr int kSavedMask = 1 << SavedMarker;
+enum Margin { kNumberMargin = 0, kChangeMargin = 1, kFoldMargin = 2 };
+enum Marker { kChangedMarker = 0, kSavedMarker = 1 };
+constexpr int kChangedMask = 1 << kChangedMarker;
+constexpr int kSavedMask = 1 << kSavedMarker;
 
 constexpr int kFontPixels = 13;
 const QColor kTextColour(0x33, 0x33, 0x33);
@@ -91,26 +91,26 @@ void HostsEditor::setUpHighlighter() {
 
 void HostsEditor::setUpMargins() {
     setMargins(3);
-    setMarginType(NumberMargin, NumberMargin);
-    setMarginLineNumbers(NumberMargin, true);
+    setMarginType(kNumberMargin, NumberMargin);
+    setMarginLineNumbers(kNumberMargin, true);
     setMarginsFont(m_highlighter->defaultFont(QsciLexerBash::Default));
     setMarginsForegroundColor(kNumberColour);
     setMarginsBackgroundColor(kGutterColour);
     fitLineNumbers();
 
     // The change column: a plain coloured strip with a full-height marker per changed line.
-    SendScintilla(SCI_SETMARGINTYPEN, ChangeMargin, SC_MARGIN_COLOUR);
-    SendScintilla(SCI_SETMARGINBACKN, ChangeMargin, kGutterColour);
-    SendScintilla(SCI_SETMARGINMASKN, ChangeMargin, kChangedMask | kSavedMask);
-    SendScintilla(SCI_SETMARGINWIDTHN, ChangeMargin, 4);
-    SendScintilla(SCI_MARKERDEFINE, ChangedMarker, SC_MARK_FULLRECT);
-    SendScintilla(SCI_MARKERSETBACK, ChangedMarker, kChangedColour);
-    SendScintilla(SCI_MARKERDEFINE, SavedMarker, SC_MARK_FULLRECT);
-    SendScintilla(SCI_MARKERSETBACK, SavedMarker, kSavedColour);
+    SendScintilla(SCI_SETMARGINTYPEN, kChangeMargin, SC_MARGIN_COLOUR);
+    SendScintilla(SCI_SETMARGINBACKN, kChangeMargin, kGutterColour);
+    SendScintilla(SCI_SETMARGINMASKN, kChangeMargin, kChangedMask | kSavedMask);
+    SendScintilla(SCI_SETMARGINWIDTHN, kChangeMargin, 4);
+    SendScintilla(SCI_MARKERDEFINE, kChangedMarker, SC_MARK_FULLRECT);
+    SendScintilla(SCI_MARKERSETBACK, kChangedMarker, kChangedColour);
+    SendScintilla(SCI_MARKERDEFINE, kSavedMarker, SC_MARK_FULLRECT);
+    SendScintilla(SCI_MARKERSETBACK, kSavedMarker, kSavedColour);
 
-    setFolding(PlainFoldStyle, FoldMargin);
+    setFolding(PlainFoldStyle, kFoldMargin);
     setFoldMarginColors(kFoldColour, kFoldColour);
-    setMarginWidth(FoldMargin, 10);
+    setMarginWidth(kFoldMargin, 10);
 }
 
 void HostsEditor::fitLineNumbers() {
@@ -120,7 +120,7 @@ void HostsEditor::fitLineNumbers() {
     m_numberDigits = digits;
     const QByteArray sample(digits, '9');
     const long width = SendScintilla(SCI_TEXTWIDTH, STYLE_LINENUMBER, sample.constData());
-    SendScintilla(SCI_SETMARGINWIDTHN, NumberMargin, width + 4);
+    SendScintilla(SCI_SETMARGINWIDTHN, kNumberMargin, width + 4);
 }
 
 void HostsEditor::loadBytes(QByteArray content) {
@@ -130,6 +130,8 @@ void HostsEditor::loadBytes(QByteArray content) {
         content.chop(1);
 
     m_loading = true;
+    // The history goes first, so that the change notifications already see it empty.
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0);
     SendScintilla(SCI_CLEARALL);
     SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(content.size()), content.constData());
@@ -252,8 +254,8 @@ void HostsEditor::appendBytes(const QByteArray& bytes) {
 void HostsEditor::markChangesSaved() {
     long line = SendScintilla(SCI_MARKERNEXT, 0, kChangedMask);
     while (line >= 0) {
-        SendScintilla(SCI_MARKERDELETE, line, ChangedMarker);
-        SendScintilla(SCI_MARKERADD, line, SavedMarker);
+        SendScintilla(SCI_MARKERDELETE, line, kChangedMarker);
+        SendScintilla(SCI_MARKERADD, line, kSavedMarker);
         line = SendScintilla(SCI_MARKERNEXT, line + 1, kChangedMask);
     }
 }
@@ -268,9 +270,9 @@ int HostsEditor::changeState(int line) const {
 void HostsEditor::markChanged(int line) {
     const long markers = SendScintilla(SCI_MARKERGET, line);
     if (markers & kSavedMask)
-        SendScintilla(SCI_MARKERDELETE, line, SavedMarker);
+        SendScintilla(SCI_MARKERDELETE, line, kSavedMarker);
     if (!(markers & kChangedMask))
-        SendScintilla(SCI_MARKERADD, line, ChangedMarker);
+        SendScintilla(SCI_MARKERADD, line, kChangedMarker);
 }
 
 void HostsEditor::onModified(int position, int type, const char*, int, int linesAdded, int, int,
