@@ -1,15 +1,135 @@
 #include "BackupsPage.h"
 
+#include "BackupNames.h"
+#include "app/Dialogs.h"
+#include "app/Shell.h"
+#include "core/AppContext.h"
 #include "ui_BackupsPage.h"
 
-BackupsPage::BackupsPage(Shell& shell, QWidget* parent) : QWidget(parent), m_shell(shell), ui(new Ui::BackupsPage) {
+#include <QDir>
+#include <QListWidgetItem>
+#include <QMessageBox>
+
+namespace {
+constexpr int kGap = 5;
+} // namespace
+
+BackupsPage::BackupsPage(Shell& shell, QWidget* parent)
+    : QWidget(parent), m_shell(shell), ui(new Ui::BackupsPage) {
     ui->setupUi(this);
+    setAttribute(Qt::WA_StyledBackground);
+
+    connect(ui->button_Menu6_CreateBackup, &QPushButton::clicked, this,
+            &BackupsPage::button_Menu6_CreateBackupClick);
+    connect(ui->button_Menu6_ApplyBackup, &QPushButton::clicked, this,
+            &BackupsPage::button_Menu6_ApplyBackupClick);
+    connect(ui->button_Menu6_Delete, &QPushButton::clicked, this,
+            &BackupsPage::button_Menu6_DeleteClick);
+    connect(ui->button_Menu6_OpenDir, &QPushButton::clicked, this,
+            &BackupsPage::button_Menu6_OpenDirClick);
+    connect(ui->button_Menu6_ReloadBackups, &QPushButton::clicked, this,
+            &BackupsPage::button_Menu6_ReloadBackupsClick);
+    connect(ui->list_Menu6_Backups, &QListWidget::itemClicked, this,
+            &BackupsPage::list_Menu6_BackupsClick);
 }
 
 BackupsPage::~BackupsPage() = default;
 
-void BackupsPage::onSelected() {}
+Backups BackupsPage::backups() {
+    return Backups(m_shell.context());
+}
 
-void BackupsPage::LoadBackups() {}
+// The name box starts 5 pixels right of its label's text and ends 5 pixels before the box's
+// right edge; the two buttons keep to its right end.
+void BackupsPage::onSelected() {
+    QLabel* label = ui->label_Menu6_BackupName;
+    const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+    label->resize(textWidth, label->height());
+    QFrame* box = ui->panel_Menu6_BackupName;
+    const int left = label->x() + textWidth + kGap;
+    box->setGeometry(left, box->y(), ui->panel_CreateBackup->width() - kGap - left, box->height());
+    QPushButton* create = ui->button_Menu6_CreateBackup;
+    QPushButton* dir = ui->button_Menu6_OpenDir;
+    create->move(box->width() - create->width(), create->y());
+    dir->move(create->x() - kGap - dir->width(), dir->y());
+}
 
-bool BackupsPage::CreateBackup(const QString&, bool) { return false; }
+void BackupsPage::LoadBackups() {
+    QListWidget* list = ui->list_Menu6_Backups;
+    list->clear();
+    for (const BackupEntry& entry : backups().LoadBackups()) {
+        auto* item = new QListWidgetItem(entry.name, list);
+        item->setData(Qt::UserRole, entry.path);
+    }
+    ui->label_Menu6_MyBackups->setText(
+        m_shell.context().LoadTranslation(QStringLiteral("MyBackups")) + QStringLiteral(" (") +
+        QString::number(list->count()) + QLatin1Char(')'));
+}
+
+bool BackupsPage::CreateBackup(const QString& name, bool report) {
+    return backups().CreateBackup(name, report);
+}
+
+void BackupsPage::setAutomaticName(bool on) {
+    QLineEdit* edit = ui->edit_Menu6_BackupName;
+    edit->setEnabled(!on);
+    if (on)
+        edit->setText(automaticBackupName(QDate::currentDate()));
+    else
+        edit->clear();
+}
+
+int BackupsPage::selectedRow() const {
+    const QList<QListWidgetItem*> selected = ui->list_Menu6_Backups->selectedItems();
+    return selected.isEmpty() ? -1 : ui->list_Menu6_Backups->row(selected.first());
+}
+
+BackupEntry BackupsPage::entryAt(int row) const {
+    const QListWidgetItem* item = ui->list_Menu6_Backups->item(row);
+    return {item->text(), item->data(Qt::UserRole).toString()};
+}
+
+void BackupsPage::button_Menu6_CreateBackupClick() {
+    if (CreateBackup(ui->edit_Menu6_BackupName->text(), true))
+        button_Menu6_ReloadBackupsClick();
+}
+
+void BackupsPage::button_Menu6_ReloadBackupsClick() {
+    LoadBackups();
+}
+
+void BackupsPage::button_Menu6_ApplyBackupClick() {
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    AppContext& ctx = m_shell.context();
+    if (m_shell.dialogs().ask(QMessageBox::Warning,
+                              ctx.LoadTranslation(QStringLiteral("BackupConfirmation")),
+                              QMessageBox::Yes | QMessageBox::Cancel) != QMessageBox::Yes)
+        return;
+    backups().ApplyBackup(entryAt(row), m_shell.hosts().lines());
+}
+
+void BackupsPage::button_Menu6_DeleteClick() {
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    backups().DeleteBackup(entryAt(row));
+    QListWidget* list = ui->list_Menu6_Backups;
+    delete list->takeItem(row);
+    // Nothing stays selected, so a second press deletes nothing more.
+    list->clearSelection();
+    list->setCurrentItem(nullptr);
+    ui->label_Menu6_MyBackups->setText(QStringLiteral("My backups (") +
+                                       QString::number(list->count()) + QLatin1Char(')'));
+}
+
+void BackupsPage::button_Menu6_OpenDirClick() {
+    const QString folder = backups().folder();
+    QDir().mkpath(folder);
+    m_shell.context().platform().openLink(folder);
+}
+
+void BackupsPage::list_Menu6_BackupsClick() {
+    emit debugOutput(QString::number(selectedRow()));
+}
