@@ -10,6 +10,7 @@
 Notifications::Notifications(Ui::TMain& ui, Platform& platform, QWidget* window)
     : QObject(window), ui(ui), m_platform(platform), m_window(window) {
     m_status.setInterval(7000);
+    m_status.setTimerType(Qt::PreciseTimer);
     m_messageOpen.setInterval(1);
     m_messageClose.setInterval(1);
     connect(&m_status, &QTimer::timeout, this, &Notifications::clearStatus);

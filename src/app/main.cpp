@@ -1,6 +1,5 @@
 #include <QApplication>
-#include <QFileInfo>
-#include <QStandardPaths>
+#include <QScreen>
 
 #include <cstdio>
 #include <unistd.h>
@@ -35,6 +34,8 @@ int main(int argc, char* argv[]) {
         window.context().UpdateStatus(
             QStringLiteral("Tarnwick runs without administrator rights: saving the hosts file will fail."),
             1, 3);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        window.move(screen->availableGeometry().center() - window.rect().center());
     window.show();
     return app.exec();
 }

@@ -90,9 +90,9 @@ void TestNotifications::timerRestartsAndClears() {
     n().UpdateStatus(QStringLiteral("one"), IconInfo, 3);
     QVERIFY(timer.isActive());
     QCOMPARE(timer.interval(), 7000);
-    QTest::qWait(300);
+    QTest::qWait(1000);
     n().UpdateStatus(QStringLiteral("two"), IconInfo, 3);
-    QVERIFY(timer.remainingTime() > 6800); // the count started afresh
+    QVERIFY(timer.remainingTime() > 6500); // the count started afresh
     QMetaObject::invokeMethod(const_cast<QTimer*>(&timer), "timeout", Qt::DirectConnection);
     QCOMPARE(f->statusText(), QString());
     QCOMPARE(n().statusPriority(), 1);
