@@ -4,10 +4,10 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 
 #include "Dialogs.h"
 #include "Notifications.h"
+#include "backups/BackupNames.h"
 #include "backups/BackupsPage.h"
 #include "core/Platform.h"
 #include "editor/EditorPage.h"
@@ -111,12 +111,8 @@ bool TMain::formCreate() {
     if (m_registry.ReadRegistry(QStringLiteral("Appid")).isEmpty())
         getAppId();
     // 10. Start-up backup; the date is made safe for a file name.
-    if (m_ctx.ReadOption(QStringLiteral("AutoBackup")) == QLatin1String("true")) {
-        QString date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
-        for (QChar bad : {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char(':')})
-            date.replace(bad, QLatin1Char('_'));
-        m_backups->CreateBackup(QStringLiteral("autoBackup_start_") + date, false);
-    }
+    if (m_ctx.ReadOption(QStringLiteral("AutoBackup")) == QLatin1String("true"))
+        m_backups->CreateBackup(startupBackupName(QDate::currentDate()), false);
     // 11. Failed-attempts log.
     showFailedAttemptsLog();
     // 12. The blocked and boosted lists start empty with the home page.
