@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "hosts/DomainIp.h"
 
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -16,10 +17,6 @@ QString asciiLower(QString text) {
             c = QChar(c.unicode() - 'A' + 'a');
     }
     return text;
-}
-
-bool contains(QByteArrayView line, QByteArrayView text) {
-    return !text.isEmpty() && line.indexOf(text) >= 0;
 }
 
 bool containsIgnoringCase(QByteArrayView line, QByteArrayView lowerMarker) {
@@ -56,33 +53,51 @@ QByteArray lookUp(AppContext& ctx, QByteArrayView domain, const AddressLookup& l
     return address.isEmpty() ? kNoPing.toByteArray() : address;
 }
 
-enum : char { Kept = 0, RemovedMarker = 1, RemovedOther = 2 };
+// What the removal passes decided for a line.
+enum : char { Kept = 0, RemovedMarker = 1, RemovedEmpty = 2, RemovedLater = 3 };
 
-// The marker pass of unblock and unboost. Every line containing the domain is examined once, in
-// order: a marker line is removed, and an empty line directly above it (in the copy as it is at
-// that moment, so above its former place when it was removed) goes too. Only the decisions are
-// made here; the caller removes the lines in one pass.
-std::vector<char> markerPass(const TextLines& lines, QByteArrayView domain,
-                             QByteArrayView lowerMarker) {
-    std::vector<char> state(size_t(lines.size()), Kept);
+// The marker pass of unblock and unboost, with the address test of unblock folded in (it
+// depends on nothing but the line). Every line is examined once, in order: a line containing
+// the domain is removed when it holds the marker, and an empty line directly above it (in the
+// copy as it is at that moment, so above its former place when it was removed) goes too.
+// Only decisions are made here; the caller removes the lines in one pass.
+std::vector<char> removalPass(const TextLines& lines, QByteArrayView domain,
+                              QByteArrayView lowerMarker, bool loopbackLines, bool* any) {
+    *any = false;
+    std::vector<char> state;
     if (domain.isEmpty())
         return state;
-    std::vector<qsizetype> kept; // indices of the lines still in the copy, in order
-    kept.reserve(size_t(lines.size()));
+    state.assign(size_t(lines.size()), Kept);
+    const std::string_view d(domain.data(), size_t(domain.size()));
+    // Only empty lines are ever removed from above, and never past a non-empty line that is
+    // still there: so the empty lines since the last such line are all that is remembered.
+    std::vector<qsizetype> emptiesAbove;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QByteArrayView line = lines.at(i);
-        if (contains(line, domain)) {
-            const bool marker = containsIgnoringCase(line, lowerMarker);
-            if (marker)
-                state[size_t(i)] = RemovedMarker;
-            if (!kept.empty() && lines.at(kept.back()).isEmpty()) {
-                state[size_t(kept.back())] = RemovedOther;
-                kept.pop_back();
-            }
-            if (marker)
-                continue;
+        const QByteArrayView bytes = lines.at(i);
+        const std::string_view line(bytes.data(), size_t(bytes.size()));
+        if (line.find(d) == std::string_view::npos) {
+            if (line.empty())
+                emptiesAbove.push_back(i);
+            else
+                emptiesAbove.clear();
+            continue;
         }
-        kept.push_back(i);
+        const bool marker = containsIgnoringCase(bytes, lowerMarker);
+        if (marker) {
+            state[size_t(i)] = RemovedMarker;
+            *any = true;
+        } else if (loopbackLines && (line.find("127.0.0.1") != std::string_view::npos ||
+                                     line.find("::1") != std::string_view::npos)) {
+            state[size_t(i)] = RemovedLater; // still there while the marker pass runs
+            *any = true;
+        }
+        if (!emptiesAbove.empty()) {
+            state[size_t(emptiesAbove.back())] = RemovedEmpty;
+            emptiesAbove.pop_back();
+            *any = true;
+        }
+        if (!marker)
+            emptiesAbove.clear();
     }
     return state;
 }
@@ -112,9 +127,12 @@ qsizetype boostAddressLine(const TextLines& lines, QByteArrayView domain,
                            const std::vector<char>& state) {
     if (domain.isEmpty())
         return -1;
+    const std::string_view d(domain.data(), size_t(domain.size()));
     qsizetype fallback = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (state[size_t(i)] != Kept || !contains(lines.at(i), domain))
+        const QByteArrayView line = lines.at(i);
+        if (state[size_t(i)] != Kept ||
+            std::string_view(line.data(), size_t(line.size())).find(d) == std::string_view::npos)
             continue;
         if (i > 0 && state[size_t(i - 1)] == RemovedMarker &&
             isAddressLineOf(lines.at(i), domain, true))
@@ -130,23 +148,24 @@ void removeMarked(TextLines& lines, const std::vector<char>& state) {
 }
 
 void unblock(TextLines& lines, QByteArrayView domain) {
-    std::vector<char> state = markerPass(lines, domain, "# blocking");
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QByteArrayView line = lines.at(i);
-        if (state[size_t(i)] == Kept && contains(line, domain) &&
-            (line.indexOf(QByteArrayView("127.0.0.1")) >= 0 ||
-             line.indexOf(QByteArrayView("::1")) >= 0))
-            state[size_t(i)] = RemovedOther;
-    }
-    removeMarked(lines, state);
+    bool any = false;
+    const std::vector<char> state = removalPass(lines, domain, "# blocking", true, &any);
+    if (any)
+        removeMarked(lines, state);
 }
 
 void unboost(TextLines& lines, QByteArrayView domain) {
-    std::vector<char> state = markerPass(lines, domain, "# boosting");
+    bool any = false;
+    std::vector<char> state = removalPass(lines, domain, "# boosting", false, &any);
+    if (domain.isEmpty())
+        return;
     const qsizetype address = boostAddressLine(lines, domain, state);
-    if (address >= 0)
-        state[size_t(address)] = RemovedOther;
-    removeMarked(lines, state);
+    if (address >= 0) {
+        state[size_t(address)] = RemovedLater;
+        any = true;
+    }
+    if (any)
+        removeMarked(lines, state);
 }
 } // namespace
 

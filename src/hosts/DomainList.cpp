@@ -44,8 +44,9 @@ void DomainList::removeAt(qsizetype i) {
 }
 
 void DomainList::clear() {
-    m_text.clear();
-    m_starts.clear();
+    // Keeps the memory when no copy shares it: the next analysis fills the same pages.
+    m_text.resize(0);
+    m_starts.resize(0);
 }
 
 void DomainList::reserve(qsizetype entries, qsizetype bytes) {

@@ -15,6 +15,7 @@ public:
 
     void append(QByteArrayView domain);
     void removeAt(qsizetype i);
+    // Empties the list; its memory stays for the next filling unless a copy shares it.
     void clear();
     void reserve(qsizetype entries, qsizetype bytes);
 

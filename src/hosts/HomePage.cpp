@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
+#include <QProxyStyle>
 
 static void initHostsResources() {
     Q_INIT_RESOURCE(hosts);
@@ -18,8 +19,21 @@ static void initHostsResources() {
 namespace {
 const QString kTemplate = QStringLiteral("www..com");
 
-void useModel(QComboBox* box, DomainListModel* model) {
+// The drop-down opens below the box instead of over it, centred on the current item: placing
+// it that way measures every row first, which takes seconds for a million entries.
+class DropDownBelowStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == QStyle::SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+void useModel(QComboBox* box, DomainListModel* model, QStyle* style) {
     box->setModel(model);
+    box->setStyle(style);
     // Rows all have one height, so the list never measures a million of them.
     if (auto* view = qobject_cast<QListView*>(box->view()))
         view->setUniformItemSizes(true);
@@ -31,8 +45,10 @@ HomePage::HomePage(Shell& shell, QWidget* parent)
     initHostsResources();
     ui->setupUi(this);
     ui->shape_Menu1_SaveHighlight->hide();
-    useModel(ui->select_Menu1_unblock, &m_unblockItems);
-    useModel(ui->select_Menu1_unboost, &m_unboostItems);
+    auto* style = new DropDownBelowStyle;
+    style->setParent(this);
+    useModel(ui->select_Menu1_unblock, &m_unblockItems, style);
+    useModel(ui->select_Menu1_unboost, &m_unboostItems, style);
 
     for (QWidget* w :
          {static_cast<QWidget*>(ui->icon_ArrowRight1), static_cast<QWidget*>(ui->icon_ArrowRight2),
@@ -56,6 +72,9 @@ void HomePage::AnalyseHosts(bool showStatus) {
     AppContext& ctx = m_shell.context();
     HostsStore& hosts = m_shell.hosts();
     const DomainLists& lists = hosts.domains();
+    // The lists refill the memory the drop-down lists share with them now.
+    m_unblockItems.setDomains(DomainList());
+    m_unboostItems.setDomains(DomainList());
     ::AnalyseHosts(ctx, hosts.lines(), hosts.domains(), showStatus, [&] {
         m_unblockItems.setDomains(lists.blocked);
         m_unboostItems.setDomains(lists.boosted);
@@ -178,10 +197,13 @@ void HomePage::icon_arrowright1click(int row) {
         return;
     }
 
-    // On the hosts list the already-boosted test reads the unboost list's items.
-    const DomainLists check{hosts.domains().blocked, m_unboostItems.domains()};
-    if (MakeAction(ctx, domain, action, LinesSource::HostsList, hosts.lines(), check) ==
-        ActionOutcome::Done) {
+    ActionOutcome outcome;
+    {
+        // On the hosts list the already-boosted test reads the unboost list's items.
+        const DomainLists check{hosts.domains().blocked, m_unboostItems.domains()};
+        outcome = MakeAction(ctx, domain, action, LinesSource::HostsList, hosts.lines(), check);
+    }
+    if (outcome == ActionOutcome::Done) {
         if (shownIn)
             shownIn->removeFirstIgnoringCase(domain);
         showSaveHint();

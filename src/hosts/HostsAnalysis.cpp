@@ -2,20 +2,23 @@
 
 #include "core/AppContext.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
-bool containsByte(QByteArrayView text, char c) {
-    return text.indexOf(c) >= 0;
+std::string_view view(QByteArrayView text) {
+    return std::string_view(text.data(), size_t(text.size()));
 }
 
 // The loopback rule: the first marker found decides, and the domain is what follows it.
-bool loopbackDomain(QByteArrayView line, QByteArrayView* rest) {
-    static constexpr QByteArrayView markers[] = {"127.0.0.1", "::1", "localhost"};
-    for (QByteArrayView marker : markers) {
-        const qsizetype at = line.indexOf(marker);
-        if (at >= 0) {
-            *rest = line.sliced(at + marker.size());
+bool loopbackDomain(std::string_view line, std::string_view* rest) {
+    static constexpr std::string_view markers[] = {"127.0.0.1", "::1", "localhost"};
+    for (std::string_view marker : markers) {
+        const size_t at = line.find(marker);
+        if (at != std::string_view::npos) {
+            *rest = line.substr(at + marker.size());
             return true;
         }
     }
@@ -39,7 +42,7 @@ QString GetLineType(const AppContext& ctx, QByteArrayView line) {
     QString type = ctx.LoadTranslation(QStringLiteral("UnknownLine"));
     if (line.isEmpty())
         type = ctx.LoadTranslation(QStringLiteral("EmptyLine"));
-    if (containsByte(line, '#'))
+    if (line.indexOf('#') >= 0)
         type = ctx.LoadTranslation(QStringLiteral("Comment"));
     if (line.contains(QByteArrayView("127.0.0.1")) || line.contains(QByteArrayView("localhost")))
         type = QStringLiteral("IPV4 / localhost address");
@@ -57,31 +60,44 @@ void AnalyseHosts(AppContext& ctx, const TextLines& lines, DomainLists& lists, b
     lists.boosted.clear();
     lists.blocked.clear();
 
+    // Room for the worst case up front: the lists never move while they grow, and pages that
+    // are not needed are never touched.
+    qsizetype bytes = 0;
+    for (QByteArrayView line : lines.lines())
+        bytes += line.size() + 2;
+    lists.blocked.reserve(lines.size(), bytes);
+    lists.boosted.reserve(lines.size(), bytes);
+
     // The last recorded domain is always the last entry of the blocked list.
     QByteArray withoutSpaces;
-    for (QByteArrayView line : lines.lines()) {
-        if (line.isEmpty() || containsByte(line, '#'))
+    for (QByteArrayView bytesOfLine : lines.lines()) {
+        const std::string_view line = view(bytesOfLine);
+        if (line.empty() || line.find('#') != std::string_view::npos)
             continue;
-        QByteArrayView domain;
+        std::string_view domain;
         if (loopbackDomain(line, &domain)) {
-            if (containsByte(domain, ' ')) {
+            if (domain.find(' ') != std::string_view::npos) {
                 withoutSpaces.clear();
                 for (char c : domain) {
                     if (c != ' ')
                         withoutSpaces.append(c);
                 }
-                domain = withoutSpaces;
+                domain = view(withoutSpaces);
             }
-            const QByteArrayView last = lists.blocked.isEmpty()
-                                            ? QByteArrayView("")
-                                            : lists.blocked.at(lists.blocked.size() - 1);
-            if (domain != last)
-                lists.blocked.append(domain);
+            const QByteArrayView entry(domain.data(), qsizetype(domain.size()));
+            if (lists.blocked.isEmpty() ? !entry.isEmpty()
+                                        : entry != lists.blocked.at(lists.blocked.size() - 1))
+                lists.blocked.append(entry);
             continue;
         }
-        const qsizetype space = line.indexOf(' ');
-        if (space > 0 && CountOccurrences(".", line.first(space)) >= 3)
-            lists.boosted.append(line.sliced(space + 1));
+        const size_t space = line.find(' ');
+        if (space == std::string_view::npos || space == 0)
+            continue;
+        const std::string_view first = line.substr(0, space);
+        if (std::count(first.begin(), first.end(), '.') >= 3) {
+            const std::string_view rest = line.substr(space + 1);
+            lists.boosted.append(QByteArrayView(rest.data(), qsizetype(rest.size())));
+        }
     }
 
     if (refresh)

@@ -114,6 +114,20 @@ void TestHostsActions::action_data() {
         << QByteArrayList{"", "", "# Blocking d.com", "# blocking d.com", "y"}
         << DomainAction::Unblock << hosts << QByteArray("d.com") << QByteArrayList{"y"} << done
         << "d.com is unblocked" << 0 << 3;
+    QTest::newRow("unblock: repeated empty line and marker pairs")
+        << QByteArrayList{"x",
+                          "",
+                          "# Blocking d.com",
+                          "",
+                          "# Blocking d.com",
+                          "",
+                          "# blocking d.com"}
+        << DomainAction::Unblock << hosts << QByteArray("d.com") << QByteArrayList{"x"} << done
+        << "d.com is unblocked" << 0 << 3;
+    QTest::newRow("unblock: a line with the domain stops the removal of empty lines")
+        << QByteArrayList{"", "", "see d.com", "# Blocking d.com"} << DomainAction::Unblock << hosts
+        << QByteArray("d.com") << QByteArrayList{"", "see d.com"} << done << "d.com is unblocked"
+        << 0 << 3;
     QTest::newRow("unblock: two loopback lines in a row")
         << QByteArrayList{"127.0.0.1 d.com", "127.0.0.1 d.com", "::1 d.com", "z"}
         << DomainAction::Unblock << hosts << QByteArray("d.com") << QByteArrayList{"z"} << done

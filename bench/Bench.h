@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+// A small timing harness. Every bench_*.cpp registers cases; the program generates hosts files
+// of 10,000, 100,000 and 1,000,000 lines, runs every case on each, smallest first, and prints
+// one table with each 1,000,000-line figure also as a multiple of `wc -l` on the same file.
+
+// A generated hosts file.
+struct BenchFile {
+    qsizetype lines = 0;
+    qint64 bytes = 0;
+    QString path;
+};
+
+// Collects the timings, in the order in which operations are first recorded.
+class BenchTable {
+public:
+    void record(const QString& operation, qsizetype lines, double milliseconds);
+    // Prints the table; reference is the milliseconds of `wc -l` on the largest file.
+    void print(double reference) const;
+
+private:
+    struct Row {
+        QString operation;
+        QList<qsizetype> lines;
+        QList<double> ms;
+    };
+    QList<Row> m_rows;
+};
+
+// The fastest of repeats runs of fn, in milliseconds.
+double fastestMs(int repeats, const std::function<void()>& fn);
+// Milliseconds of one run of fn.
+double elapsedMs(const std::function<void()>& fn);
+
+using BenchCase = void (*)(const BenchFile& file, BenchTable& table);
+
+// Registers a case at static initialisation: `static BenchRegistration r("name", &run);`
+struct BenchRegistration {
+    BenchRegistration(const char* name, BenchCase run);
+};
