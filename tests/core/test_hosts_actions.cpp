@@ -48,6 +48,7 @@ private slots:
     void boostWithRealPing();
     void boostOfUnresolvableName();
     void boostLooksUpOnlyWhenNotBoosted();
+    void boostWithIpv6Address();
     void unknownActionOrTarget();
     void redirection();
     void redirectionWithoutAddress();
@@ -317,6 +318,21 @@ void TestHostsActions::boostLooksUpOnlyWhenNotBoosted() {
                         homePage, fixedAddress("192.0.2.7", &asked)),
              ActionOutcome::Done);
     QCOMPARE(asked, (QByteArrayList{"e.com", "d.com"}));
+}
+
+void TestHostsActions::boostWithIpv6Address() {
+    CoreFixture f;
+    TextLines lines = linesOf({"x"});
+    DomainLists lists;
+    QCOMPARE(MakeAction(f.ctx, "v6.example", DomainAction::Boost, LinesSource::EditorLines, lines,
+                        lists, fixedAddress("2001:db8::7")),
+             ActionOutcome::Done);
+    QCOMPARE(listOf(lines),
+             (QByteArrayList{"x", "", "# Boosting v6.example", "2001:db8::7 v6.example"}));
+    AnalyseHosts(f.ctx, lines, lists, false);
+    QVERIFY(lists.boosted.isEmpty()); // the analysis counts IPv4 boosts only
+    MakeAction(f.ctx, "v6.example", DomainAction::Unboost, LinesSource::EditorLines, lines, lists);
+    QCOMPARE(listOf(lines), QByteArrayList{"x"});
 }
 
 void TestHostsActions::unknownActionOrTarget() {

@@ -2,6 +2,7 @@
 #include "support/TestSupport.h"
 
 #include <QTest>
+#include <QTimer>
 
 class TestHostsDomainIp : public QObject {
     Q_OBJECT
@@ -12,6 +13,7 @@ private slots:
     void pingOutput();
     void localhost();
     void unresolvableName();
+    void eventsFlowDuringLookup();
     void badNamesStartNoProcess_data();
     void badNamesStartNoProcess();
     void missingPing_data();
@@ -99,6 +101,14 @@ void TestHostsDomainIp::unresolvableName() {
     QCOMPARE(GetDomainIp(f.ctx, "no-such-host.invalid"), QByteArray("NoPing"));
     QCOMPARE(f.notifier.statuses.size(), 1); // only "Sending a ping to ..."
     QVERIFY(f.notifier.messages.isEmpty());
+}
+
+void TestHostsDomainIp::eventsFlowDuringLookup() {
+    CoreFixture f;
+    bool fired = false;
+    QTimer::singleShot(0, [&fired] { fired = true; });
+    QVERIFY(!GetDomainIp(f.ctx, "localhost").isEmpty());
+    QVERIFY(fired); // the lookup waited in an event loop, not in a blocking call
 }
 
 void TestHostsDomainIp::badNamesStartNoProcess_data() {
