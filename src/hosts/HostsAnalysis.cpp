@@ -76,8 +76,11 @@ void AnalyseHosts(AppContext& ctx, const TextLines& lines, DomainLists& lists, b
             continue;
         std::string_view domain;
         if (loopbackDomain(line, &domain)) {
+            // Spaces go, tabs stay. Usually the only space is the one after the marker.
+            while (!domain.empty() && domain.front() == ' ')
+                domain.remove_prefix(1);
             if (domain.find(' ') != std::string_view::npos) {
-                withoutSpaces.clear();
+                withoutSpaces.resize(0);
                 for (char c : domain) {
                     if (c != ' ')
                         withoutSpaces.append(c);
