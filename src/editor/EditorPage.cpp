@@ -35,7 +35,7 @@ EditorPage::EditorPage(Shell& shell, QWidget* parent)
     m_actions = new EditorActions(shell, *this, *ui, *m_toolbar, *m_slide);
 
     HostsEditor* editor = ui->synMemo;
-    connect(editor, &QsciScintilla::textChanged, m_toolbar, &EditorToolbar::showHistory);
+    connect(editor, &HostsEditor::textEdited, m_toolbar, &EditorToolbar::showHistory);
     connect(editor, &HostsEditor::clicked, this, &EditorPage::editorClicked);
     connect(editor, &HostsEditor::mouseReleased, m_toolbar, &EditorToolbar::showCopy);
 }

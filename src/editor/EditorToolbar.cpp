@@ -76,12 +76,15 @@ void EditorToolbar::runCommand(int command) {
         break;
     case 10:
         m_editor.paste();
+        m_editor.settleChanges();
         break;
     case 11:
         m_editor.undo();
+        m_editor.settleChanges();
         break;
     case 12:
         m_editor.redo();
+        m_editor.settleChanges();
         break;
     case 13:
         m_shell.context().platform().openLink(

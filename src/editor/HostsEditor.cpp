@@ -1,14 +1,18 @@
 #include "HostsEditor.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontDatabase>
 #include <QMouseEvent>
+#include <QTimer>
 #include <Qsci/qscilexerbash.h>
 #include <algorithm>
 
 namespace {
 
 enum Margin { kNumberMargin = 0, kChangeMargin = 1, kFoldMargin = 2 };
-enum Marker { kChangedMarker = 0, kSavedMarker = 1 };
+// Higher numbers are drawn on top: a changed line that also carries a saved mark shows changed.
+enum Marker { kSavedMarker = 0, kChangedMarker = 1 };
 constexpr int kChangedMask = 1 << kChangedMarker;
 constexpr int kSavedMask = 1 << kSavedMarker;
 
@@ -50,6 +54,14 @@ QByteArray joinLines(const TextLines& lines, qsizetype from, qsizetype to, bool 
     return out;
 }
 
+// A plain editable widget for accessibility, unless a screen reader asks for the full text.
+QAccessibleInterface* plainAccessible(const QString&, QObject* object) {
+    auto* editor = qobject_cast<HostsEditor*>(object);
+    if (!editor || QAccessible::isActive())
+        return nullptr;
+    return new QAccessibleWidget(editor, QAccessible::EditableText);
+}
+
 } // namespace
 
 HostsEditor::HostsEditor(QWidget* parent)
@@ -61,6 +73,13 @@ HostsEditor::HostsEditor(QWidget* parent)
     setFrameStyle(QFrame::NoFrame);
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
+    SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+    // Consulted before the control's own factory, which the base class has installed.
+    static const bool plainAccessibility = [] {
+        QAccessible::installFactory(plainAccessible);
+        return true;
+    }();
+    Q_UNUSED(plainAccessibility);
 
     setUpHighlighter();
     setUpMargins();
@@ -129,6 +148,7 @@ void HostsEditor::loadBytes(QByteArray content) {
     else if (content.endsWith('\n') || content.endsWith('\r'))
         content.chop(1);
 
+    settleChanges();
     m_loading = true;
     // The history goes first, so that the change notifications already see it empty.
     SendScintilla(SCI_EMPTYUNDOBUFFER);
@@ -142,6 +162,7 @@ void HostsEditor::loadBytes(QByteArray content) {
     SendScintilla(SCI_GOTOPOS, 0);
     m_loading = false;
     fitLineNumbers();
+    emit textEdited();
 }
 
 void HostsEditor::loadLines(const TextLines& lines) {
@@ -243,24 +264,30 @@ void HostsEditor::changeLines(const TextLines& wanted) {
         appendBytes(bytes);
     }
     SendScintilla(SCI_ENDUNDOACTION);
+    settleChanges();
 }
 
 void HostsEditor::appendBytes(const QByteArray& bytes) {
     SendScintilla(SCI_BEGINUNDOACTION);
     SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.constData());
     SendScintilla(SCI_ENDUNDOACTION);
+    settleChanges();
 }
 
 void HostsEditor::markChangesSaved() {
+    settleChanges();
     long line = SendScintilla(SCI_MARKERNEXT, 0, kChangedMask);
     while (line >= 0) {
-        SendScintilla(SCI_MARKERDELETE, line, kChangedMarker);
-        SendScintilla(SCI_MARKERADD, line, kSavedMarker);
+        while (SendScintilla(SCI_MARKERGET, line) & kChangedMask)
+            SendScintilla(SCI_MARKERDELETE, line, kChangedMarker);
+        if (!(SendScintilla(SCI_MARKERGET, line) & kSavedMask))
+            SendScintilla(SCI_MARKERADD, line, kSavedMarker);
         line = SendScintilla(SCI_MARKERNEXT, line + 1, kChangedMask);
     }
 }
 
-int HostsEditor::changeState(int line) const {
+int HostsEditor::changeState(int line) {
+    settleChanges();
     const long markers = SendScintilla(SCI_MARKERGET, line);
     if (markers & kChangedMask)
         return 1;
@@ -268,31 +295,77 @@ int HostsEditor::changeState(int line) const {
 }
 
 void HostsEditor::markChanged(int line) {
-    const long markers = SendScintilla(SCI_MARKERGET, line);
-    if (markers & kSavedMask)
+    // Lines joined by a deletion bring their marks along, so a line may hold a mark twice.
+    while (SendScintilla(SCI_MARKERGET, line) & kSavedMask)
         SendScintilla(SCI_MARKERDELETE, line, kSavedMarker);
-    if (!(markers & kChangedMask))
+    if (!(SendScintilla(SCI_MARKERGET, line) & kChangedMask))
         SendScintilla(SCI_MARKERADD, line, kChangedMarker);
 }
 
-void HostsEditor::onModified(int position, int type, const char*, int, int linesAdded, int, int,
-                             int, int, int) {
-    if (m_loading || !(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
+void HostsEditor::onModified(int position, int type, const char*, int length, int, int, int, int,
+                             int, int) {
+    if (m_loading || !(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
         return;
-    const int first = static_cast<int>(SendScintilla(SCI_LINEFROMPOSITION, position));
-    markChanged(first);
-    if (type & SC_MOD_INSERTTEXT) {
-        // New lines carry no markers yet.
-        for (int line = first + 1; line <= first + linesAdded; ++line)
-            SendScintilla(SCI_MARKERADDSET, line, kChangedMask);
+    // The change announced before this one is complete now.
+    settleChanges();
+    m_pending.position = position;
+    m_pending.inserted = (type & SC_MOD_BEFOREINSERT) ? length : 0;
+    if (!m_settleQueued) {
+        m_settleQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_settleQueued = false;
+            settleChanges();
+        });
     }
-    if (linesAdded != 0)
-        fitLineNumbers();
+}
+
+void HostsEditor::settleChanges() {
+    if (m_pending.position < 0)
+        return;
+    const Pending change = m_pending;
+    m_pending = {};
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const int first =
+        static_cast<int>(SendScintilla(SCI_LINEFROMPOSITION, std::min(change.position, length)));
+    const int last = static_cast<int>(
+        SendScintilla(SCI_LINEFROMPOSITION, std::min(change.position + change.inserted, length)));
+    markChanged(first);
+    // New lines carry no marks yet.
+    for (int line = first + 1; line <= last; ++line)
+        SendScintilla(SCI_MARKERADDSET, line, kChangedMask);
+    fitLineNumbers();
+    emit textEdited();
+}
+
+void HostsEditor::keyPressEvent(QKeyEvent* event) {
+    QsciScintilla::keyPressEvent(event);
+    settleChanges();
+}
+
+void HostsEditor::inputMethodEvent(QInputMethodEvent* event) {
+    QsciScintilla::inputMethodEvent(event);
+    settleChanges();
+}
+
+void HostsEditor::mousePressEvent(QMouseEvent* event) {
+    QsciScintilla::mousePressEvent(event);
+    settleChanges();
 }
 
 void HostsEditor::mouseReleaseEvent(QMouseEvent* event) {
     QsciScintilla::mouseReleaseEvent(event);
+    settleChanges();
     if (event->button() == Qt::LeftButton)
         emit clicked();
     emit mouseReleased();
+}
+
+void HostsEditor::dropEvent(QDropEvent* event) {
+    QsciScintilla::dropEvent(event);
+    settleChanges();
+}
+
+void HostsEditor::contextMenuEvent(QContextMenuEvent* event) {
+    QsciScintilla::contextMenuEvent(event);
+    settleChanges();
 }

@@ -16,6 +16,12 @@ class QsciLexerBash;
 //
 // The change column marks the lines changed since the text was filled in; after a save the
 // marked lines are shown as saved until they change again.
+//
+// A million-line file must stay pleasant to type in. The control's own accessibility support
+// counts every character from the start of the text on each change and each caret move, so
+// the control listens only to the notifications sent before a change (which that support
+// ignores) and completes its bookkeeping once the change is done; and, unless a screen reader
+// is running, the control is described to accessibility as a plain editable widget.
 class HostsEditor : public QsciScintilla {
     Q_OBJECT
 public:
@@ -41,19 +47,30 @@ public:
     // The lines marked as changed become marked as saved.
     void markChangesSaved();
     // Marker state of a line (for the change column): 0 none, 1 changed, 2 saved.
-    int changeState(int line) const;
+    int changeState(int line);
+    // Completes the bookkeeping of the last change of the text (the change column, the line
+    // number width, textEdited). Runs by itself after input events; call it after changing the
+    // text through the control's own functions (undo, redo, paste, ...).
+    void settleChanges();
 
     // The shell-script highlighter that is attached to the control but switched off.
     QsciLexerBash* highlighter() const { return m_highlighter; }
 
 signals:
+    // The text changed (typing, undo, redo, paste, an action, an import).
+    void textEdited();
     // A left click in the text; the caret and the selection already follow it.
     void clicked();
     // Any mouse button released over the text.
     void mouseReleased();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void setUpMargins();
@@ -63,7 +80,15 @@ private:
     void markChanged(int line);
     void fitLineNumbers();
 
+    // A change announced and not yet settled: where it starts and how many bytes it inserts.
+    struct Pending {
+        long position = -1;
+        long inserted = 0;
+    };
+
     QsciLexerBash* m_highlighter;
+    Pending m_pending;
+    bool m_settleQueued = false;
     bool m_loading = false;
     int m_numberDigits = 0;
 };
