@@ -85,7 +85,10 @@ TMain::TMain(Platform& platform, Dialogs& dialogs, QWidget* parent)
     setEditorWindowState(false);
 }
 
-TMain::~TMain() = default;
+TMain::~TMain() {
+    // The pages and controls go first, while the window's parts they report to still exist.
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
 
 bool TMain::formCreate() {
     // 1. AppDir comes with the platform; 2. the language list starts empty.

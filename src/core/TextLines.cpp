@@ -98,7 +98,8 @@ std::optional<QByteArray> readWholeFile(const QString& path, Error* error) {
         return std::nullopt;
     }
     QByteArray data;
-    qsizetype capacity = st.st_size > 0 ? qsizetype(st.st_size) : 4096;
+    // One byte more than the file, so reaching its end does not double the buffer.
+    qsizetype capacity = st.st_size > 0 ? qsizetype(st.st_size) + 1 : 4096;
     data.resize(capacity);
     qsizetype used = 0;
     for (;;) {
