@@ -86,7 +86,10 @@ TMain::TMain(Platform& platform, Dialogs& dialogs, QWidget* parent)
 }
 
 TMain::~TMain() {
-    // The pages and controls go first, while the window's parts they report to still exist.
+    // The controls go first, while the window's parts they report to still exist; their
+    // destruction sends events through the filters, which are taken down before.
+    m_destroying = true;
+    delete m_notifications;
     qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 

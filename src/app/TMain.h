@@ -108,4 +108,5 @@ private:
     int m_startPage = 0;
     bool m_optionsLoaded = false;
     bool m_closed = false;
+    bool m_destroying = false;
 };

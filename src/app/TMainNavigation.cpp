@@ -202,6 +202,8 @@ void TMain::favouriteClick(int n) {
 }
 
 bool TMain::eventFilter(QObject* watched, QEvent* event) {
+    if (m_destroying)
+        return false;
     const QString name = watched->objectName();
     const QEvent::Type type = event->type();
     const bool click = type == QEvent::MouseButtonRelease &&

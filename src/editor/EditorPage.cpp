@@ -40,7 +40,11 @@ EditorPage::EditorPage(Shell& shell, QWidget* parent)
     connect(editor, &HostsEditor::mouseReleased, m_toolbar, &EditorToolbar::showCopy);
 }
 
-EditorPage::~EditorPage() = default;
+EditorPage::~EditorPage() {
+    // The controls go first: their destruction still passes through the event filters of the
+    // toolbar and actions column, which read the page's controls.
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
 
 void EditorPage::enter(int previousPage) {
     // Selected while slid down (by the add-on import or the console): show it in its place.
