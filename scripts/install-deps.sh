@@ -5,11 +5,9 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
-  qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools
-  qt6-multimedia-dev libqscintilla2-qt6-dev libqscintilla2-qt6-l10n
-  libgl-dev libxkbcommon-dev libssl-dev libbenchmark-dev
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev qt6-qpa-plugins
+  libqscintilla2-qt6-dev libgl-dev libxkbcommon-dev libssl-dev
   iputils-ping xvfb xauth fonts-liberation2 fonts-dejavu-core
-  qt6-qpa-plugins qt6-svg-dev
 )
 
 missing=()
