@@ -139,6 +139,13 @@ void editorPage(const BenchFile& file, BenchTable& table) {
                      settle();
                  }));
 
+    // The unblock row: the analysis of the editor's lines and the filled drop-down list.
+    table.record(QStringLiteral("unblock row opened (analysis + list)"), file.lines,
+                 fastestMs(kRepeats, [&] {
+                     actions.ShowAction(2);
+                     settle();
+                 }));
+
     // Save, to a file of its own so that the generated file stays as it is.
     QTemporaryDir dir;
     main.context().WriteOption(QStringLiteral("HostsPath"), dir.filePath(QStringLiteral("saved")));

@@ -13,11 +13,25 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QProxyStyle>
 
 namespace {
 
 const QString kTemplate = QStringLiteral("www..com");
 constexpr int kTemplateCaret = 4;
+
+// The list opens below the box rather than centred on the current item, which would measure
+// every row first: seconds for a million domains.
+class ListBelowStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == QStyle::SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 } // namespace
 
@@ -31,6 +45,14 @@ EditorActions::EditorActions(Shell& shell, QWidget& page, Ui::EditorPage& ui,
     ui.edit_CreateAction1->installEventFilter(this);
     ui.edit_CreateAction2->installEventFilter(this);
     ui.panel_CreateAction->hide();
+
+    QComboBox* select = ui.select_CreateAction;
+    select->setModel(&m_items);
+    auto* style = new ListBelowStyle;
+    style->setParent(&m_page);
+    select->setStyle(style);
+    if (auto* view = qobject_cast<QListView*>(select->view()))
+        view->setUniformItemSizes(true);
 }
 
 EditorActions::Row EditorActions::row(int kind) const {
@@ -69,16 +91,9 @@ void EditorActions::ShowAction(int kind) {
     if (kind == 2 || kind == 4) {
         analyseEditor();
         const DomainLists& lists = m_shell.hosts().domains();
-        const DomainList& domains = kind == 2 ? lists.blocked : lists.boosted;
-        QComboBox* select = ui.select_CreateAction;
-        showInput(select);
-        select->clear();
-        QStringList items;
-        items.reserve(domains.size());
-        for (qsizetype i = 0; i < domains.size(); ++i)
-            items.append(QString::fromUtf8(domains.at(i)));
-        select->addItems(items);
-        select->setCurrentIndex(items.isEmpty() ? -1 : 0);
+        showInput(ui.select_CreateAction);
+        m_items.setDomains(kind == 2 ? lists.blocked : lists.boosted);
+        ui.select_CreateAction->setCurrentIndex(m_items.rowCount() > 0 ? 0 : -1);
     } else {
         showInput(ui.edit_CreateAction1);
         resetEdit(ui.edit_CreateAction1);
@@ -132,7 +147,7 @@ void EditorActions::arrowClick() {
     case 2:
     case 4:
         applyToEditor(m_currentAction == 2 ? DomainAction::Unblock : DomainAction::Unboost,
-                      ui.select_CreateAction->currentText().toUtf8());
+                      m_items.domainAt(ui.select_CreateAction->currentIndex()));
         break;
     default:
         break;
@@ -149,16 +164,8 @@ void EditorActions::applyToEditor(DomainAction action, QByteArrayView domain) {
         return;
     m_editor.changeLines(lines);
     m_toolbar.showChanged();
-    if (action == DomainAction::Unblock || action == DomainAction::Unboost) {
-        QComboBox* select = ui.select_CreateAction;
-        const QString name = QString::fromUtf8(domain);
-        for (int i = 0; i < select->count(); ++i) {
-            if (select->itemText(i).compare(name, Qt::CaseInsensitive) == 0) {
-                select->removeItem(i);
-                break;
-            }
-        }
-    }
+    if (action == DomainAction::Unblock || action == DomainAction::Unboost)
+        m_items.removeFirstIgnoringCase(domain);
 }
 
 void EditorActions::redirect() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hosts/DomainActions.h"
+#include "hosts/DomainListModel.h"
 
 #include <QObject>
 
@@ -61,6 +62,8 @@ private:
     EditorSlide& m_slide;
     HostsEditor& m_editor;
     AddressLookup m_lookup;
+    // The items of select_CreateAction: the domains as bytes, decoded only when drawn.
+    DomainListModel m_items;
     int m_currentAction = 0;
     // Set while the box itself moves the focus between its inputs.
     bool m_switchingInput = false;

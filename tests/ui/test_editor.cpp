@@ -236,6 +236,10 @@ void TestEditor::savePictureFollowsUndoHistory() {
     QTest::keyClick(&ui.editor(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(ui.historyPictures(), (QList<int>{0, 24, 29}));
     QCOMPARE(ui.lines(), kThreeLines);
+    // A change made by any other way catches up as soon as the window's events run.
+    ui.editor().SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, uintptr_t(0), "y");
+    QTRY_COMPARE(ui.historyPictures(), (QList<int>{2, 26, 27}));
+    QCOMPARE(ui.editor().changeState(0), 1);
 }
 
 void TestEditor::bytesPassThrough_data() {

@@ -110,6 +110,7 @@ private slots:
     void arrowWithTemplateDoesNothing();
     void unblockListsTheEditorsDomains();
     void unblockWithEmptyList();
+    void unblockNameThatIsNotUtf8();
     void boostWithPing();
     void unboostFromList();
     void leavingTheFirstBox_data();
@@ -242,6 +243,17 @@ void TestEditorActions::unblockWithEmptyList() {
     ui.arrow();
     QCOMPARE(ui.lines(), QByteArray("# only a comment\r\n"));
     QCOMPARE(ui.f.statusText(), QStringLiteral(" is unblocked"));
+}
+
+void TestEditorActions::unblockNameThatIsNotUtf8() {
+    ActionsUi ui(
+        "# Blocking caf\xE9.example\r\n127.0.0.1 caf\xE9.example\r\n::1 caf\xE9.example\r\n"
+        "127.0.0.1 localhost\r\n");
+    ui.chooseAction(2);
+    QCOMPARE(ui.items(), (QStringList{"caf\uFFFD.example", "localhost"}));
+    ui.arrow();
+    QCOMPARE(ui.lines(), QByteArray("127.0.0.1 localhost\r\n"));
+    QCOMPARE(ui.items(), QStringList{"localhost"});
 }
 
 void TestEditorActions::boostWithPing() {
