@@ -646,7 +646,9 @@ void TestEditor::slideDownAndBackUp() {
     QTRY_COMPARE(ui.page().y(), 55);
     QVERIFY(!bar->isVisible());
     QTRY_VERIFY(ui.sizeable());
-    QVERIFY(!ui.maximiseButton());
+    QVERIFY2(!ui.maximiseButton(),
+             "the end of the slide up makes the border sizeable without the maximise button "
+             "(Shell::makeWindowSizeable)");
     QCOMPARE(ui.window().pos(), place);
     QCOMPARE(ui.window().width(), 641);
     QCOMPARE(ui.f.main().CurrentPage(), 3);
