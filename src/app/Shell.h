@@ -42,5 +42,5 @@ public:
 
     // The end of the editor's slide up: the border becomes sizeable again, but the maximise
     // button that the slide down removed is not added back.
-    virtual void makeWindowSizeable() { setEditorWindowState(true); }
+    virtual void makeWindowSizeable() = 0;
 };

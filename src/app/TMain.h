@@ -52,6 +52,7 @@ public:
     int CurrentPage() const override { return m_currentPage; }
     int StartPage() const override { return m_startPage; }
     void setEditorWindowState(bool editor) override;
+    void makeWindowSizeable() override;
     bool messageOpen() const override;
     void closeMessage() override;
     void keepOverlaysOnTop() override;
@@ -76,6 +77,7 @@ private:
     void getAppId();
     void getOnlineInfo();
 
+    void applyWindowFlags(bool sizeable, bool maximiseButton);
     void highlight(int page);
     void unhighlight(int page);
     void enablePageScroll(QWidget* page);

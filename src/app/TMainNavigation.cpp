@@ -150,19 +150,31 @@ void TMain::ScrollBarChange(int position) {
 }
 
 void TMain::setEditorWindowState(bool editor) {
+    if (!editor && isMaximized())
+        showNormal();
+    applyWindowFlags(editor, editor);
+    if (editor)
+        resize(width() + 1, height()); // the page area lays itself out again
+}
+
+void TMain::makeWindowSizeable() {
+    applyWindowFlags(true, false);
+}
+
+void TMain::applyWindowFlags(bool sizeable, bool maximiseButton) {
     const QPoint place = pos();
     const bool wasVisible = isVisible();
     Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                             Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
-    if (editor) {
-        setWindowFlags(flags | Qt::WindowMaximizeButtonHint);
+    if (maximiseButton)
+        flags |= Qt::WindowMaximizeButtonHint;
+    if (!sizeable)
+        flags |= Qt::MSWindowsFixedSizeDialogHint;
+    setWindowFlags(flags);
+    if (sizeable) {
         setMinimumSize(640, 400);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        resize(width() + 1, height()); // lay the page area out again
     } else {
-        if (isMaximized())
-            showNormal();
-        setWindowFlags(flags | Qt::MSWindowsFixedSizeDialogHint);
         setFixedSize(640, 400);
     }
     if (wasVisible) {

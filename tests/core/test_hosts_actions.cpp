@@ -287,6 +287,8 @@ void TestHostsActions::boostWithRealPing() {
 }
 
 void TestHostsActions::boostOfUnresolvableName() {
+    if (!resolveFromHostsFileOnly())
+        QSKIP("needs root to keep the lookup of a missing name on this machine");
     CoreFixture f;
     TextLines lines = linesOf({"x"});
     DomainLists lists;

@@ -97,6 +97,8 @@ void TestHostsDomainIp::localhost() {
 }
 
 void TestHostsDomainIp::unresolvableName() {
+    if (!resolveFromHostsFileOnly())
+        QSKIP("needs root to keep the lookup of a missing name on this machine");
     CoreFixture f;
     QCOMPARE(GetDomainIp(f.ctx, "no-such-host.invalid"), QByteArray("NoPing"));
     QCOMPARE(f.notifier.statuses.size(), 1); // only "Sending a ping to ..."

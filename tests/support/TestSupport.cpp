@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,4 +88,24 @@ int runAsNobody(const std::function<int()>& fn) {
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool resolveFromHostsFileOnly() {
+    static const bool done = [] {
+        if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 ||
+            mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return false;
+        QByteArray config;
+        for (const QByteArray& line : readFileBytes(QStringLiteral("/etc/nsswitch.conf")).split('\n')) {
+            if (!line.trimmed().startsWith("hosts:"))
+                config += line + '\n';
+        }
+        config += "hosts: files\n";
+        static QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("nsswitch.conf"));
+        writeFileBytes(path, config);
+        return mount(QFile::encodeName(path).constData(), "/etc/nsswitch.conf", nullptr, MS_BIND,
+                     nullptr) == 0;
+    }();
+    return done;
 }

@@ -95,3 +95,9 @@ void writeFileBytes(const QString& path, const QByteArray& bytes);
 // Runs fn in a child process under the unprivileged user "nobody" (root ignores permission
 // bits). Returns the child's exit status, or -1 when it could not be arranged.
 int runAsNobody(const std::function<int()>& fn);
+
+// Makes this process and the programs it starts (ping) resolve host names from /etc/hosts
+// only, in a private mount namespace, so a test can look up a name that does not resolve
+// without a query leaving the machine. False when that cannot be arranged (not root): the
+// caller must then skip such lookups.
+bool resolveFromHostsFileOnly();

@@ -254,6 +254,8 @@ void TestHomePage::boostByEnterWithPing() {
 }
 
 void TestHomePage::boostOfUnresolvableName() {
+    if (!resolveFromHostsFileOnly())
+        QSKIP("needs root to keep the lookup of a missing name on this machine");
     Home h;
     h.edit("edit_menu1_boost")->setText("nothing-here.invalid");
     h.click("icon_ArrowRight3");
