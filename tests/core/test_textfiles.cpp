@@ -4,7 +4,6 @@
 #include <QTest>
 
 #include <cerrno>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,17 +35,12 @@ private:
 
 void TestTextFiles::initTestCase() {
     // Mounts made here stay private to this test process and vanish with it.
-    m_ownMounts = geteuid() == 0 && unshare(CLONE_NEWNS) == 0 &&
-                  mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    m_ownMounts = privateMountNamespace();
 }
 
 QString TestTextFiles::mountTmpfs(const QTemporaryDir& dir, const char* size) {
     const QString target = dir.filePath(QStringLiteral("small"));
-    QDir().mkpath(target);
-    const QByteArray options = QByteArray("size=") + size;
-    if (mount("tmpfs", QFile::encodeName(target).constData(), "tmpfs", 0, options.constData()) != 0)
-        return QString();
-    return target;
+    return mountSmallDisk(target, size) ? target : QString();
 }
 
 void TestTextFiles::lineEnds_data() {

@@ -90,10 +90,30 @@ int runAsNobody(const std::function<int()>& fn) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+bool privateMountNamespace() {
+    static const bool made = geteuid() == 0 && unshare(CLONE_NEWNS) == 0 &&
+                             mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return made;
+}
+
+bool mountSmallDisk(const QString& folder, const char* size) {
+    if (!privateMountNamespace() || !QDir().mkpath(folder))
+        return false;
+    const QByteArray options = QByteArray("size=") + size;
+    return mount("tarnwick-test", QFile::encodeName(folder).constData(), "tmpfs", 0,
+                 options.constData()) == 0;
+}
+
+QByteArray bigHostsFile() {
+    QByteArray text;
+    for (int i = 0; i < 8000; ++i)
+        text += "0.0.0.0 blocked-" + QByteArray::number(i) + ".example.invalid\n";
+    return text;
+}
+
 bool resolveFromHostsFileOnly() {
     static const bool done = [] {
-        if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 ||
-            mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        if (!privateMountNamespace())
             return false;
         QByteArray config;
         for (const QByteArray& line : readFileBytes(QStringLiteral("/etc/nsswitch.conf")).split('\n')) {

@@ -96,6 +96,16 @@ void writeFileBytes(const QString& path, const QByteArray& bytes);
 // bits). Returns the child's exit status, or -1 when it could not be arranged.
 int runAsNobody(const std::function<int()>& fn);
 
+// Moves this process into a mount namespace of its own (root only), so the mounts a test
+// makes are private to it and vanish with it.
+bool privateMountNamespace();
+// Mounts a small tmpfs on folder (created when missing) in this process's private mount
+// namespace, so a test can fill a disk; the mount vanishes with the process. False when it
+// cannot be arranged (not root): the caller skips.
+bool mountSmallDisk(const QString& folder, const char* size = "64k");
+// Lines enough to fill far more than a small disk.
+QByteArray bigHostsFile();
+
 // Makes this process and the programs it starts (ping) resolve host names from /etc/hosts
 // only, in a private mount namespace, so a test can look up a name that does not resolve
 // without a query leaving the machine. False when that cannot be arranged (not root): the

@@ -1,25 +1,20 @@
 // Exports that cannot be written: a folder the user may not write to, and a full disk. Root
 // may write anywhere, so the first case drops to the user nobody for the export; the second
-// puts the target folder on a small tmpfs, which only root can mount, in a private mount
-// namespace (the test re-runs itself under "unshare -m"), so the mount vanishes with it.
+// puts the target folder on a small tmpfs in the test's private mount namespace.
 #include "UiTestSupport.h"
 #include "editor/EditorPage.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
-#include <QProcess>
 #include <QScopeGuard>
-#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
-#include <cerrno>
 #include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
 
-const char* const kChildVariable = "TARNWICK_EDITOR_DISKFULL_CHILD";
 constexpr uid_t kNobody = 65534;
 
 QStringList folderContents(const QString& folder) {
@@ -49,35 +44,6 @@ struct ExportUi {
 };
 
 } // namespace
-
-// Runs inside the private mount namespace.
-class TestEditorExportOnFullDisk : public QObject {
-    Q_OBJECT
-private slots:
-    void fullDiskLeavesTargetAlone();
-};
-
-void TestEditorExportOnFullDisk::fullDiskLeavesTargetAlone() {
-    QByteArray big;
-    for (int i = 0; i < 8000; ++i)
-        big += "0.0.0.0 blocked-" + QByteArray::number(i) + ".example.invalid\n";
-    ExportUi ui(big);
-    const QString folder = ui.f.app.root() + "small-disk";
-    QVERIFY(QDir().mkpath(folder));
-    if (::mount("tarnwick-test", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") !=
-        0)
-        QSKIP(qPrintable("cannot mount a tmpfs: " + systemMessage(errno)));
-    auto unmount =
-        qScopeGuard([&] { ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH); });
-    const QString target = folder + "/export.txt";
-    writeFileBytes(target, "an earlier export\r\n");
-
-    ui.exportTo(target);
-    QCOMPARE(ui.f.statusText(), QStringLiteral("The hosts file was not exported"));
-    QVERIFY(ui.errorIconShown());
-    QCOMPARE(readFileBytes(target), QByteArray("an earlier export\r\n"));
-    QCOMPARE(folderContents(folder), QStringList{"export.txt"});
-}
 
 class TestEditorExportFailures : public QObject {
     Q_OBJECT
@@ -132,39 +98,22 @@ void TestEditorExportFailures::folderWithoutWritePermission() {
         QCOMPARE(readFileBytes(target), QByteArray("kept\r\n"));
 }
 
-// Starts the full-disk case in a private mount namespace.
 void TestEditorExportFailures::fullDisk() {
-    if (::geteuid() != 0)
+    ExportUi ui(bigHostsFile());
+    const QString folder = ui.f.app.root() + "small-disk";
+    if (!mountSmallDisk(folder))
         QSKIP("mounting a small file system needs root");
-    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
-    if (unshare.isEmpty())
-        QSKIP("unshare is not installed");
-    if (QProcess::execute(unshare, {QStringLiteral("-m"), QStringLiteral("true")}) != 0)
-        QSKIP("no private mount namespace can be made here");
+    auto unmount =
+        qScopeGuard([&] { ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH); });
+    const QString target = folder + "/export.txt";
+    writeFileBytes(target, "an earlier export\r\n");
 
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(unshare, {QStringLiteral("-m"), QStringLiteral("--propagation"),
-                          QStringLiteral("private"), QCoreApplication::applicationFilePath()});
-    QVERIFY(child.waitForFinished(120000));
-    const QByteArray output = child.readAll();
-    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
-             output.constData());
-    if (output.contains("SKIP"))
-        QSKIP(output.constData());
+    ui.exportTo(target);
+    QCOMPARE(ui.f.statusText(), QStringLiteral("The hosts file was not exported"));
+    QVERIFY(ui.errorIconShown());
+    QCOMPARE(readFileBytes(target), QByteArray("an earlier export\r\n"));
+    QCOMPARE(folderContents(folder), QStringList{"export.txt"});
 }
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    if (qEnvironmentVariableIsSet(kChildVariable)) {
-        TestEditorExportOnFullDisk test;
-        return QTest::qExec(&test, argc, argv);
-    }
-    TestEditorExportFailures test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_MAIN(TestEditorExportFailures)
 #include "test_editor_export.moc"
