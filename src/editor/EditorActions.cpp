@@ -6,6 +6,7 @@
 #include "Shape.h"
 #include "app/Shell.h"
 #include "core/AppContext.h"
+#include "hosts/DomainDropDown.h"
 #include "hosts/HostsAnalysis.h"
 #include "ui_EditorPage.h"
 
@@ -14,24 +15,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QProxyStyle>
 
 namespace {
 
 const QString kTemplate = QStringLiteral("www..com");
 constexpr int kTemplateCaret = 4;
-
-// The list opens below the box rather than centred on the current item, which would measure
-// every row first: seconds for a million domains.
-class ListBelowStyle : public QProxyStyle {
-public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override {
-        if (hint == QStyle::SH_ComboBox_Popup)
-            return 0;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
 
 } // namespace
 
@@ -46,13 +34,7 @@ EditorActions::EditorActions(Shell& shell, QWidget& page, Ui::EditorPage& ui,
     ui.edit_CreateAction2->installEventFilter(this);
     ui.panel_CreateAction->hide();
 
-    QComboBox* select = ui.select_CreateAction;
-    select->setModel(&m_items);
-    auto* style = new ListBelowStyle;
-    style->setParent(&m_page);
-    select->setStyle(style);
-    if (auto* view = qobject_cast<QListView*>(select->view()))
-        view->setUniformItemSizes(true);
+    showDomainsInDropDown(ui.select_CreateAction, &m_items);
 }
 
 EditorActions::Row EditorActions::row(int kind) const {

@@ -1,5 +1,6 @@
 #include "HomePage.h"
 
+#include "DomainDropDown.h"
 #include "app/Dialogs.h"
 #include "app/Shell.h"
 #include "core/AppContext.h"
@@ -10,7 +11,6 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
-#include <QProxyStyle>
 
 static void initHostsResources() {
     Q_INIT_RESOURCE(hosts);
@@ -19,25 +19,6 @@ static void initHostsResources() {
 namespace {
 const QString kTemplate = QStringLiteral("www..com");
 
-// The drop-down opens below the box instead of over it, centred on the current item: placing
-// it that way measures every row first, which takes seconds for a million entries.
-class DropDownBelowStyle : public QProxyStyle {
-public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override {
-        if (hint == QStyle::SH_ComboBox_Popup)
-            return 0;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
-
-void useModel(QComboBox* box, DomainListModel* model, QStyle* style) {
-    box->setModel(model);
-    box->setStyle(style);
-    // Rows all have one height, so the list never measures a million of them.
-    if (auto* view = qobject_cast<QListView*>(box->view()))
-        view->setUniformItemSizes(true);
-}
 } // namespace
 
 HomePage::HomePage(Shell& shell, QWidget* parent)
@@ -45,10 +26,8 @@ HomePage::HomePage(Shell& shell, QWidget* parent)
     initHostsResources();
     ui->setupUi(this);
     ui->shape_Menu1_SaveHighlight->hide();
-    auto* style = new DropDownBelowStyle;
-    style->setParent(this);
-    useModel(ui->select_Menu1_unblock, &m_unblockItems, style);
-    useModel(ui->select_Menu1_unboost, &m_unboostItems, style);
+    showDomainsInDropDown(ui->select_Menu1_unblock, &m_unblockItems);
+    showDomainsInDropDown(ui->select_Menu1_unboost, &m_unboostItems);
 
     for (QWidget* w :
          {static_cast<QWidget*>(ui->icon_ArrowRight1), static_cast<QWidget*>(ui->icon_ArrowRight2),

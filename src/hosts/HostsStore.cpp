@@ -1,11 +1,11 @@
 #include "HostsStore.h"
 
+#include "core/AppContext.h"
+#include "platform/SafeFile.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QLocale>
-
-#include "core/AppContext.h"
-#include "platform/SafeFile.h"
 
 QString currentEditTime() {
     const QLocale locale = QLocale::system();

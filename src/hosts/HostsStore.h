@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QString>
-
-#include <optional>
-
 #include "core/TextLines.h"
 #include "hosts/DomainList.h"
+
+#include <QString>
+#include <optional>
 
 class AppContext;
 
