@@ -18,14 +18,6 @@ namespace {
 
 const QString kCreateOperation = QStringLiteral("P_CreateBackup");
 
-QString lowerAscii(QString text) {
-    for (QChar& c : text) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + 32);
-    }
-    return text;
-}
-
 // A name is taken by anything already there, a dangling link included.
 bool isTaken(const QString& path) {
     struct stat st {};
@@ -140,7 +132,7 @@ bool Backups::CreateBackup(const QString& name, bool report) {
         if (report)
             m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("Backup")) +
                                    QStringLiteral(" \"") + name + QStringLiteral("\" ") +
-                                   lowerAscii(m_ctx.LoadTranslation(QStringLiteral("Created"))),
+                                   asciiLower(m_ctx.LoadTranslation(QStringLiteral("Created"))),
                                IconAdd, 3);
         return true;
     }
@@ -194,6 +186,6 @@ void Backups::DeleteBackup(const BackupEntry& entry) {
     }
     m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("Backup")) + QStringLiteral(" \"") +
                            entry.name + QStringLiteral("\" ") +
-                           lowerAscii(m_ctx.LoadTranslation(QStringLiteral("Deleted"))),
+                           asciiLower(m_ctx.LoadTranslation(QStringLiteral("Deleted"))),
                        IconNone, 3);
 }

@@ -7,7 +7,6 @@
 #include "app/Shell.h"
 #include "core/AppContext.h"
 #include "hosts/HostsAnalysis.h"
-#include "i18n/InterfaceTexts.h"
 #include "ui_EditorPage.h"
 
 // The page's pictures live in a static library: register them before the form loads them.

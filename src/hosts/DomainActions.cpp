@@ -11,14 +11,6 @@ char asciiLower(char c) {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
-QString asciiLower(QString text) {
-    for (QChar& c : text) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() - 'A' + 'a');
-    }
-    return text;
-}
-
 bool containsIgnoringCase(QByteArrayView line, QByteArrayView lowerMarker) {
     const qsizetype n = lowerMarker.size();
     for (qsizetype i = 0; i + n <= line.size(); ++i) {

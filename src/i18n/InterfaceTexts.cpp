@@ -138,15 +138,6 @@ int wholeNumber(const QString& text, int fallback = -1) {
 
 } // namespace
 
-QString asciiLower(const QString& text) {
-    QString out = text;
-    for (QChar& c : out) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + 32);
-    }
-    return out;
-}
-
 void applyInterfaceTexts(QWidget* root, AppContext& ctx, const QString& appId) {
     auto tr = [&ctx](const char* key) { return ctx.LoadTranslation(QLatin1String(key)); };
     auto opt = [&ctx](const char* key) { return ctx.ReadOption(QLatin1String(key)); };

@@ -5,9 +5,6 @@
 class AppContext;
 class QWidget;
 
-// Lower-cases the letters A to Z only, as the interface texts do.
-QString asciiLower(const QString& text);
-
 // Gives every translatable control under root its text from the current language, fills the
 // language, opening-page and failed-attempts choice lists, and sets the build line. Controls
 // that do not exist (yet) are skipped.

@@ -19,3 +19,7 @@ public:
 private:
     TextLines m_lines;
 };
+
+// Lower-cases the letters A to Z only, as status texts and interface texts do with the
+// text of a key.
+QString asciiLower(QString text);
