@@ -1,11 +1,11 @@
 #include "Notifications.h"
 
+#include "core/Platform.h"
+#include "ui_TMain.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMouseEvent>
-
-#include "core/Platform.h"
-#include "ui_TMain.h"
 
 Notifications::Notifications(Ui::TMain& ui, Platform& platform, QWidget* window)
     : QObject(window), ui(ui), m_platform(platform), m_window(window) {
@@ -30,10 +30,10 @@ Notifications::Notifications(Ui::TMain& ui, Platform& platform, QWidget* window)
         }
         placeMessage();
     });
-    for (QWidget* w : {static_cast<QWidget*>(ui.label_panel_bottom_close),
-                       static_cast<QWidget*>(ui.label_MessageClose),
-                       static_cast<QWidget*>(ui.icon_Message_Shortcut),
-                       static_cast<QWidget*>(ui.label_Tooltip)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(ui.label_panel_bottom_close),
+          static_cast<QWidget*>(ui.label_MessageClose),
+          static_cast<QWidget*>(ui.icon_Message_Shortcut), static_cast<QWidget*>(ui.label_Tooltip)})
         w->installEventFilter(this);
 }
 

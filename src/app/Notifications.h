@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/Notifier.h"
+
 #include <QObject>
 #include <QTimer>
-
-#include "core/Notifier.h"
 
 class Platform;
 class QLabel;

@@ -1,10 +1,5 @@
 #include "TMain.h"
 
-#include <QCloseEvent>
-#include <QDate>
-#include <QDir>
-#include <QFile>
-
 #include "Dialogs.h"
 #include "Notifications.h"
 #include "backups/BackupNames.h"
@@ -15,6 +10,11 @@
 #include "i18n/InterfaceTexts.h"
 #include "platform/SafeFile.h"
 #include "ui_TMain.h"
+
+#include <QCloseEvent>
+#include <QDate>
+#include <QDir>
+#include <QFile>
 
 static void initResources() {
     Q_INIT_RESOURCE(app);
@@ -67,12 +67,13 @@ TMain::TMain(Platform& platform, Dialogs& dialogs, QWidget* parent)
 
     for (int n = 1; n <= 6; ++n)
         menuLabel(n)->installEventFilter(this);
-    for (QWidget* w : {static_cast<QWidget*>(ui->icon_1_help),
-                       static_cast<QWidget*>(ui->icon_2_wordpress),
-                       static_cast<QWidget*>(ui->icon_3_feedback),
-                       static_cast<QWidget*>(ui->icon_4_paypal),
-                       static_cast<QWidget*>(ui->image_letsgo_start),
-                       })
+    for (QWidget* w : {
+             static_cast<QWidget*>(ui->icon_1_help),
+             static_cast<QWidget*>(ui->icon_2_wordpress),
+             static_cast<QWidget*>(ui->icon_3_feedback),
+             static_cast<QWidget*>(ui->icon_4_paypal),
+             static_cast<QWidget*>(ui->image_letsgo_start),
+         })
         w->installEventFilter(this);
     connect(ui->ScrollBar, &QScrollBar::valueChanged, this, &TMain::ScrollBarChange);
 
@@ -108,7 +109,8 @@ bool TMain::formCreate() {
     showLockPanelIfOn();
     // 7. Hosts file.
     if (std::optional<Error> e = m_hosts.LoadHostsFile()) {
-        m_dialogs.error(QStringLiteral("Error (%1) with message %2 occurred.").arg(e->kind, e->message));
+        m_dialogs.error(
+            QStringLiteral("Error (%1) with message %2 occurred.").arg(e->kind, e->message));
         return false;
     }
     // 8. Backups list.
@@ -138,7 +140,8 @@ bool TMain::formCreate() {
 bool TMain::LoadOptions() {
     const QString path = m_ctx.binPath(QStringLiteral("options.ini"));
     Error error;
-    std::optional<TextLines> lines = QFile::exists(path) ? readTextFile(path, &error) : std::nullopt;
+    std::optional<TextLines> lines =
+        QFile::exists(path) ? readTextFile(path, &error) : std::nullopt;
     if (!lines) {
         m_onlineTimer.stop();
         m_dialogs.error(QStringLiteral("Some files required to run Tarnwick cannot be found, "
@@ -156,7 +159,8 @@ void TMain::restoreSwitches() {
 }
 
 void TMain::LoadLanguage() {
-    const QString path = m_ctx.binPath(QStringLiteral("lng/")) + m_ctx.ReadOption(QStringLiteral("Language"));
+    const QString path =
+        m_ctx.binPath(QStringLiteral("lng/")) + m_ctx.ReadOption(QStringLiteral("Language"));
     if (std::optional<Error> e = m_translator.load(path)) {
         if (e->kind == QLatin1String("EFOpenError"))
             m_ctx.reportError(QStringLiteral("[P_LoadLanguage/EFOpenError] ") +
@@ -226,7 +230,8 @@ void TMain::formClose() {
     m_closed = true;
     const QString path = m_ctx.binPath(QStringLiteral("options.ini"));
     if (std::optional<Error> e = replaceFileContents(path, m_options.lines().toBytes()))
-        m_dialogs.error(QStringLiteral("[P_SaveOptions/%1] %2 (%3)").arg(e->kind, e->message, path));
+        m_dialogs.error(
+            QStringLiteral("[P_SaveOptions/%1] %2 (%3)").arg(e->kind, e->message, path));
 }
 
 void TMain::closeEvent(QCloseEvent* event) {

@@ -1,16 +1,15 @@
 #pragma once
 
-#include <QTimer>
-#include <QWidget>
-
-#include <memory>
-
 #include "Shell.h"
 #include "core/AppContext.h"
 #include "hosts/HostsStore.h"
 #include "i18n/Translator.h"
 #include "settings/Options.h"
 #include "settings/Registry.h"
+
+#include <QTimer>
+#include <QWidget>
+#include <memory>
 
 class BackupsPage;
 class Dialogs;

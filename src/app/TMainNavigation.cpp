@@ -1,8 +1,4 @@
 // Page selection, the side menu, the scroll bar, the favourite links and the window states.
-#include <QCoreApplication>
-#include <QEvent>
-#include <QMouseEvent>
-
 #include "Notifications.h"
 #include "TMain.h"
 #include "backups/BackupsPage.h"
@@ -10,9 +6,13 @@
 #include "hosts/HomePage.h"
 #include "ui_TMain.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMouseEvent>
+
 namespace {
-const char* const kBreadcrumbKeys[] = {"", "Menu1_Label", "", "Menu3_Label", "Menu4_Label",
-                                       "Menu5_Label", "Menu6_Label"};
+const char* const kBreadcrumbKeys[] = {
+    "", "Menu1_Label", "", "Menu3_Label", "Menu4_Label", "Menu5_Label", "Menu6_Label"};
 struct Favourite {
     const char* captionKey;
     const char* linkOption;
@@ -54,15 +54,18 @@ QWidget* TMain::pagePanel(int page) const {
 
 void TMain::highlight(int page) {
     colour(menuBar(page), QStringLiteral("background: #508C5F;"));
-    colour(menuLabel(page), QStringLiteral("color: #88D99D; font-size: 13px; background: transparent;"));
+    colour(menuLabel(page),
+           QStringLiteral("color: #88D99D; font-size: 13px; background: transparent;"));
     ui->image_marker->move(180, 15 + 30 * (page - 1));
-    ui->label_menuPos->setText(m_ctx.LoadTranslation(QStringLiteral("Home")) + QStringLiteral(" > ") +
+    ui->label_menuPos->setText(m_ctx.LoadTranslation(QStringLiteral("Home")) +
+                               QStringLiteral(" > ") +
                                m_ctx.LoadTranslation(QLatin1String(kBreadcrumbKeys[page])));
 }
 
 void TMain::unhighlight(int page) {
     colour(menuBar(page), QStringLiteral("background: #C0C0C0;"));
-    colour(menuLabel(page), QStringLiteral("color: #333333; font-size: 13px; background: transparent;"));
+    colour(menuLabel(page),
+           QStringLiteral("color: #333333; font-size: 13px; background: transparent;"));
 }
 
 // Brings a scrolling page to the front at its top, with the scroll bar set for its height.
@@ -105,7 +108,8 @@ void TMain::SelectTab(int page) {
             bool ok = false;
             const int shown = m_ctx.ReadOption(QStringLiteral("EditorMaximizeTip")).toInt(&ok);
             if (ok && shown <= 3) {
-                m_ctx.OpenMessage(m_ctx.LoadTranslation(QStringLiteral("EditorMaximizeTip")), kNoLink);
+                m_ctx.OpenMessage(m_ctx.LoadTranslation(QStringLiteral("EditorMaximizeTip")),
+                                  kNoLink);
                 m_ctx.WriteOption(QStringLiteral("EditorMaximizeTip"), QString::number(shown + 1));
             }
         }
@@ -185,7 +189,8 @@ void TMain::applyWindowFlags(bool sizeable, bool maximiseButton) {
 
 void TMain::favouriteEnter(int n) {
     QLabel* caption = ui->label_favourites;
-    QLabel* icons[] = {ui->icon_1_help, ui->icon_2_wordpress, ui->icon_3_feedback, ui->icon_4_paypal};
+    QLabel* icons[] = {ui->icon_1_help, ui->icon_2_wordpress, ui->icon_3_feedback,
+                       ui->icon_4_paypal};
     caption->setText(m_ctx.LoadTranslation(QLatin1String(kFavourites[n - 1].captionKey)));
     caption->adjustSize();
     ui->panel_favourites->resize(caption->width() + 94, 26);
@@ -227,10 +232,12 @@ bool TMain::eventFilter(QObject* watched, QEvent* event) {
         if (click && n != m_currentPage)
             SelectTab(n);
         else if (type == QEvent::Enter && n != m_currentPage)
-            colour(label, QStringLiteral("color: #508C5F; font-size: 13px; background: transparent;"));
+            colour(label,
+                   QStringLiteral("color: #508C5F; font-size: 13px; background: transparent;"));
         else if (type == QEvent::Leave)
             colour(label, QStringLiteral("color: %1; font-size: 13px; background: transparent;")
-                              .arg(n == m_currentPage ? QStringLiteral("#88D99D") : QStringLiteral("#333333")));
+                              .arg(n == m_currentPage ? QStringLiteral("#88D99D")
+                                                      : QStringLiteral("#333333")));
     } else if (name.startsWith(QLatin1String("icon_")) && name.size() > 5 && name.at(5).isDigit()) {
         const int n = name.at(5).digitValue();
         if (type == QEvent::Enter)

@@ -1,13 +1,12 @@
-#include <QApplication>
-#include <QScreen>
-
-#include <cstdio>
-#include <unistd.h>
-
 #include "Dialogs.h"
 #include "TMain.h"
 #include "platform/Elevation.h"
 #include "platform/LinuxPlatform.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <cstdio>
+#include <unistd.h>
 
 int main(int argc, char* argv[]) {
     if (!hasDisplay()) {
@@ -32,7 +31,8 @@ int main(int argc, char* argv[]) {
         return 1;
     if (geteuid() != 0)
         window.context().UpdateStatus(
-            QStringLiteral("Tarnwick runs without administrator rights: saving the hosts file will fail."),
+            QStringLiteral(
+                "Tarnwick runs without administrator rights: saving the hosts file will fail."),
             1, 3);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         window.move(screen->availableGeometry().center() - window.rect().center());

@@ -1,19 +1,19 @@
 #pragma once
 
-#include <QString>
-
 #include "Notifier.h"
 #include "Platform.h"
 #include "i18n/Translator.h"
 #include "settings/Options.h"
+
+#include <QString>
 
 // The shared services every operation reaches: options, texts, notifications, platform.
 // Non-owning; the window owns the pieces and outlives every user of the context.
 class AppContext {
 public:
     AppContext(Platform& platform, Options& options, Translator& translator, Notifier& notifier)
-        : m_platform(platform), m_options(options), m_translator(translator),
-          m_notifier(notifier) {}
+        : m_platform(platform), m_options(options), m_translator(translator), m_notifier(notifier) {
+    }
 
     Platform& platform() { return m_platform; }
     Options& options() { return m_options; }
@@ -21,14 +21,18 @@ public:
 
     QString LoadTranslation(const QString& key) const { return m_translator.LoadTranslation(key); }
     QString ReadOption(const QString& name) const { return m_options.ReadOption(name); }
-    void WriteOption(const QString& name, const QString& value) { m_options.WriteOption(name, value); }
+    void WriteOption(const QString& name, const QString& value) {
+        m_options.WriteOption(name, value);
+    }
     bool optionIsTrue(const QString& name) const { return m_options.isTrue(name); }
     QString binPath(const QString& relative) const { return m_platform.binPath(relative); }
 
     void UpdateStatus(const QString& text, int icon, int priority) {
         m_notifier.UpdateStatus(text, icon, priority);
     }
-    void OpenMessage(const QString& text, const QString& link) { m_notifier.OpenMessage(text, link); }
+    void OpenMessage(const QString& text, const QString& link) {
+        m_notifier.OpenMessage(text, link);
+    }
 
     // The usual error report: the status text with the error icon, then, when ShowHelp is
     // "true", a message with the text of moreKey linking to the Help option.

@@ -14,7 +14,9 @@ public:
     QString autostartDir;      // where the start-at-logon entry lives
     QString pingProgram = QStringLiteral("ping");
 
-    QString binPath(const QString& relative) const { return appDir + QStringLiteral("bin/") + relative; }
+    QString binPath(const QString& relative) const {
+        return appDir + QStringLiteral("bin/") + relative;
+    }
 
     // Opens a link, document or folder with the desktop's default handler.
     virtual bool openLink(const QString& link) = 0;

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "Error.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
-
 #include <optional>
-
-#include "Error.h"
 
 // An ordered list of byte lines without terminators (hosts file, options, language files).
 //

@@ -1,5 +1,7 @@
 #include "InterfaceTexts.h"
 
+#include "core/AppContext.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
@@ -7,8 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
-
-#include "core/AppContext.h"
 
 namespace {
 
@@ -149,19 +149,23 @@ void applyInterfaceTexts(QWidget* root, AppContext& ctx, const QString& appId) {
         setText(root, row.control, tr(row.key), row.target);
 
     setText(root, "label_menu4_SetLanguage", tr("SetLanguage") + QLatin1Char(':'));
-    setText(root, "label_menu4_MoreLanguages", QLatin1Char('[') + tr("MoreLanguages") + QLatin1Char(']'));
+    setText(root, "label_menu4_MoreLanguages",
+            QLatin1Char('[') + tr("MoreLanguages") + QLatin1Char(']'));
     setText(root, "label_menu4_OpeningTab", tr("SelectOpeningTab") + QLatin1Char(':'));
     setText(root, "label_Menu5_OldPassword", tr("OldPassword") + QLatin1Char(':'));
     setText(root, "label_Menu5_NewPassword", tr("NewPassword") + QLatin1Char(':'));
-    setText(root, "label_menu5_advanced", QLatin1Char('[') + tr("AdvancedSettings") + QLatin1Char(']'));
+    setText(root, "label_menu5_advanced",
+            QLatin1Char('[') + tr("AdvancedSettings") + QLatin1Char(']'));
     setText(root, "label_Menu5_OpenOnFail2", asciiLower(tr("After")));
     setText(root, "label_Menu5_OpenOnFail3", asciiLower(tr("FailedAttempts")));
     setText(root, "label_Menu6_BackupName", tr("BackupName") + QLatin1Char(':'));
-    setText(root, "label_Security_ForgotPassword", QLatin1Char('[') + tr("ForgotPassword") + QLatin1Char(']'));
+    setText(root, "label_Security_ForgotPassword",
+            QLatin1Char('[') + tr("ForgotPassword") + QLatin1Char(']'));
 
     if (QComboBox* languages = combo(root, "select_menu4_language")) {
-        const QFileInfoList files = QDir(ctx.binPath(QStringLiteral("lng"))).entryInfoList(
-            {QStringLiteral("*.dat")}, QDir::Files, QDir::Name);
+        const QFileInfoList files =
+            QDir(ctx.binPath(QStringLiteral("lng")))
+                .entryInfoList({QStringLiteral("*.dat")}, QDir::Files, QDir::Name);
         QStringList names;
         for (const QFileInfo& f : files)
             names.append(f.completeBaseName());
@@ -186,5 +190,6 @@ void applyInterfaceTexts(QWidget* root, AppContext& ctx, const QString& appId) {
     fill(combo(root, "select_menu5_OpenOnFail_Time"),
          {asciiLower(tr("Every")), QStringLiteral("2"), QStringLiteral("3")},
          openOnFail ? wholeNumber(opt("OpenOnFailedAttempts_Time")) : 0);
-    setText(root, "edit_Menu5_CustomFile", openOnFail ? opt("OpenOnFailedAttempts_File") : tr("Path"));
+    setText(root, "edit_Menu5_CustomFile",
+            openOnFail ? opt("OpenOnFailedAttempts_File") : tr("Path"));
 }

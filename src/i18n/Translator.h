@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QString>
-
-#include <optional>
-
 #include "core/TextLines.h"
+
+#include <QString>
+#include <optional>
 
 // The current language file (LanguageList) and the lookup of texts by key.
 class Translator {

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QFile>
-
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>

@@ -22,8 +22,8 @@ bool LinuxPlatform::openLink(const QString& link) {
     const QFileInfo file(link);
     if (file.isFile() && file.isExecutable())
         return QProcess::startDetached(file.absoluteFilePath(), {});
-    const QUrl url = file.exists() ? QUrl::fromLocalFile(file.absoluteFilePath())
-                                   : QUrl::fromUserInput(link);
+    const QUrl url =
+        file.exists() ? QUrl::fromLocalFile(file.absoluteFilePath()) : QUrl::fromUserInput(link);
     return url.isValid() && QDesktopServices::openUrl(url);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include "core/Platform.h"
+
+#include <memory>
 
 class QSoundEffect;
 

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "core/Error.h"
+
 #include <QByteArray>
 #include <QString>
-
 #include <optional>
-
-#include "core/Error.h"
 
 // Replaces the whole content of a file so that it is never left half-written.
 //

@@ -1,8 +1,12 @@
 #include "KeyedLine.h"
 
 namespace {
-QByteArray own(QByteArrayView v) { return v.toByteArray(); }
-QString own(QStringView v) { return v.toString(); }
+QByteArray own(QByteArrayView v) {
+    return v.toByteArray();
+}
+QString own(QStringView v) {
+    return v.toString();
+}
 
 template <typename Text, typename View>
 Text between(View start, View end, View source, View startToken, View endToken) {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/TextLines.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-
-#include "core/TextLines.h"
 
 // The text between two markers of Source. "@start" and "@end" stand for the text's ends.
 // A missing marker gives the empty text; matching is exact and case-sensitive.

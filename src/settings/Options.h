@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
-
 #include "core/TextLines.h"
+
+#include <QString>
 
 // The options file's lines in memory (OptionsList). Read and changed only through
 // ReadOption and WriteOption; written back as a whole at close.

@@ -1,12 +1,12 @@
 #include "Registry.h"
 
-#include <QDir>
-#include <QFile>
-#include <QUrl>
-
 #include "core/AppContext.h"
 #include "core/TextLines.h"
 #include "platform/SafeFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUrl>
 
 namespace {
 
@@ -130,9 +130,8 @@ std::optional<Error> RegistryStore::remove(const QString& key, const QString& na
 QString Registry::ReadRegistry(const QString& name) {
     QString value;
     if (std::optional<Error> e = m_store.read(kProgramKey, name, &value, true)) {
-        m_ctx.reportError(
-            QStringLiteral("[P_ReadRegistry/%1] Error %2.").arg(e->kind, e->message), 3,
-            QStringLiteral("ReadMore"));
+        m_ctx.reportError(QStringLiteral("[P_ReadRegistry/%1] Error %2.").arg(e->kind, e->message),
+                          3, QStringLiteral("ReadMore"));
         return QString();
     }
     return value;
@@ -154,6 +153,6 @@ void Registry::WriteRegistry(const QString& key, const QString& name, const QStr
 
 void Registry::DeleteRegistryKey(const QString& key, const QString& name) {
     if (std::optional<Error> e = m_store.remove(key, name))
-        m_ctx.reportError(QStringLiteral("[P_DeleteRegistryKey/%1] %2").arg(e->kind, e->message),
-                          3, QStringLiteral("ReadMore"));
+        m_ctx.reportError(QStringLiteral("[P_DeleteRegistryKey/%1] %2").arg(e->kind, e->message), 3,
+                          QStringLiteral("ReadMore"));
 }

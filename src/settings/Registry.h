@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QString>
-
-#include <optional>
-
 #include "core/Error.h"
+
+#include <QString>
+#include <optional>
 
 class AppContext;
 

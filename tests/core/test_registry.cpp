@@ -1,9 +1,9 @@
 // The machine-wide value store and the reports of its three operations.
-#include <QDir>
-#include <QTest>
-
 #include "TestSupport.h"
 #include "settings/Registry.h"
+
+#include <QDir>
+#include <QTest>
 
 class TestRegistry : public QObject {
     Q_OBJECT
@@ -33,9 +33,15 @@ void TestRegistry::writeThenRead_data() {
     QTest::addColumn<QString>("writeKey");
     QTest::addColumn<QString>("writeName");
     QTest::addColumn<QString>("readName");
-    QTest::newRow("same spelling") << "SOFTWARE\\Tarnwick" << "AppId" << "AppId";
-    QTest::newRow("name case ignored") << "SOFTWARE\\Tarnwick\\" << "AppId" << "Appid";
-    QTest::newRow("key case ignored") << "software\\tarnwick" << "Security" << "SECURITY";
+    QTest::newRow("same spelling") << "SOFTWARE\\Tarnwick"
+                                   << "AppId"
+                                   << "AppId";
+    QTest::newRow("name case ignored") << "SOFTWARE\\Tarnwick\\"
+                                       << "AppId"
+                                       << "Appid";
+    QTest::newRow("key case ignored") << "software\\tarnwick"
+                                      << "Security"
+                                      << "SECURITY";
 }
 
 void TestRegistry::writeThenRead() {
@@ -80,7 +86,8 @@ void TestRegistry::failedWriteReportsWithPriority4_data() {
 void TestRegistry::failedWriteReportsWithPriority4() {
     QFETCH(bool, showHelp);
     CoreFixture f;
-    f.options.WriteOption(QStringLiteral("ShowHelp"), showHelp ? QStringLiteral("true") : QStringLiteral("false"));
+    f.options.WriteOption(QStringLiteral("ShowHelp"),
+                          showHelp ? QStringLiteral("true") : QStringLiteral("false"));
     // A store folder below a plain file can never be created, not even by root.
     const QString blocker = f.app.root() + QStringLiteral("plain-file");
     writeFileBytes(blocker, "x");

@@ -1,16 +1,15 @@
 // Reading text files into lines and replacing files safely.
+#include "TestSupport.h"
+#include "core/TextLines.h"
+#include "platform/SafeFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
-
 #include <cerrno>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include "TestSupport.h"
-#include "core/TextLines.h"
-#include "platform/SafeFile.h"
 
 class TestTextFiles : public QObject {
     Q_OBJECT
@@ -51,17 +50,18 @@ void TestTextFiles::lineEnds_data() {
     QTest::newRow("LF") << QByteArray("a\nb\n") << L{"a", "b"} << QByteArray("a\r\nb\r\n");
     QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << L{"a", "b"} << QByteArray("a\r\nb\r\n");
     QTest::newRow("lone CR") << QByteArray("a\rb\r") << L{"a", "b"} << QByteArray("a\r\nb\r\n");
-    QTest::newRow("no final line end") << QByteArray("a\nb") << L{"a", "b"} << QByteArray("a\r\nb\r\n");
+    QTest::newRow("no final line end")
+        << QByteArray("a\nb") << L{"a", "b"} << QByteArray("a\r\nb\r\n");
     QTest::newRow("empty file") << QByteArray() << L{} << QByteArray();
-    QTest::newRow("empty lines kept") << QByteArray("\n\r\n\r") << L{"", "", ""}
-                                      << QByteArray("\r\n\r\n\r\n");
-    QTest::newRow("LF CR is two ends") << QByteArray("a\n\rb") << L{"a", "", "b"}
-                                       << QByteArray("a\r\n\r\nb\r\n");
+    QTest::newRow("empty lines kept")
+        << QByteArray("\n\r\n\r") << L{"", "", ""} << QByteArray("\r\n\r\n\r\n");
+    QTest::newRow("LF CR is two ends")
+        << QByteArray("a\n\rb") << L{"a", "", "b"} << QByteArray("a\r\n\r\nb\r\n");
     QTest::newRow("mixed") << QByteArray("a\r\nb\nc\rd") << L{"a", "b", "c", "d"}
                            << QByteArray("a\r\nb\r\nc\r\nd\r\n");
-    QTest::newRow("bytes that are not UTF-8") << QByteArray("\xff\xfe\x80 x\n\x00y\n", 9)
-                                              << L{"\xff\xfe\x80 x", QByteArray("\x00y", 2)}
-                                              << QByteArray("\xff\xfe\x80 x\r\n\x00y\r\n", 11);
+    QTest::newRow("bytes that are not UTF-8")
+        << QByteArray("\xff\xfe\x80 x\n\x00y\n", 9) << L{"\xff\xfe\x80 x", QByteArray("\x00y", 2)}
+        << QByteArray("\xff\xfe\x80 x\r\n\x00y\r\n", 11);
 }
 
 void TestTextFiles::lineEnds() {
@@ -84,9 +84,12 @@ void TestTextFiles::lineEnds() {
 void TestTextFiles::unreadable_data() {
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing") << "missing" << "No such file or directory";
-    QTest::newRow("folder") << "folder" << "Is a directory";
-    QTest::newRow("no read permission") << "mode000" << "Permission denied";
+    QTest::newRow("missing") << "missing"
+                             << "No such file or directory";
+    QTest::newRow("folder") << "folder"
+                            << "Is a directory";
+    QTest::newRow("no read permission") << "mode000"
+                                        << "Permission denied";
 }
 
 void TestTextFiles::unreadable() {

@@ -1,16 +1,15 @@
 #include "TestSupport.h"
 
+#include "settings/KeyedLine.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QTest>
-
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include "settings/KeyedLine.h"
 
 namespace {
 void copyTree(const QString& from, const QString& to) {
@@ -44,7 +43,8 @@ void writeFileBytes(const QString& path, const QByteArray& bytes) {
 
 TempAppDir::TempAppDir() {
     copyTree(QStringLiteral(TARNWICK_SOURCE_BIN), root() + QStringLiteral("bin"));
-    for (const QString& f : {bin(QStringLiteral("options.ini")), bin(QStringLiteral("lng/English.dat"))})
+    for (const QString& f :
+         {bin(QStringLiteral("options.ini")), bin(QStringLiteral("lng/English.dat"))})
         QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner);
     writeFileBytes(hostsPath(), "127.0.0.1 localhost\r\n");
     setOption(QStringLiteral("HostsPath"), hostsPath());
@@ -57,7 +57,8 @@ TempAppDir::TempAppDir() {
 void TempAppDir::setOption(const QString& name, const QString& value) {
     const QString path = bin(QStringLiteral("options.ini"));
     Options options(TextLines::fromBytes(readFileBytes(path)));
-    if (options.lines().size() && firstLineContaining(options.lines(), '#' + name.toUtf8() + "=\"") < 0)
+    if (options.lines().size() &&
+        firstLineContaining(options.lines(), '#' + name.toUtf8() + "=\"") < 0)
         qFatal("no option %s in options.ini", qPrintable(name));
     options.WriteOption(name, value);
     writeFileBytes(path, options.lines().toBytes());
@@ -116,7 +117,8 @@ bool resolveFromHostsFileOnly() {
         if (!privateMountNamespace())
             return false;
         QByteArray config;
-        for (const QByteArray& line : readFileBytes(QStringLiteral("/etc/nsswitch.conf")).split('\n')) {
+        for (const QByteArray& line :
+             readFileBytes(QStringLiteral("/etc/nsswitch.conf")).split('\n')) {
             if (!line.trimmed().startsWith("hosts:"))
                 config += line + '\n';
         }

@@ -1,19 +1,18 @@
 #pragma once
 
-#include <QByteArray>
-#include <QList>
-#include <QString>
-#include <QStringList>
-#include <QTemporaryDir>
-
-#include <functional>
-#include <memory>
-
 #include "core/AppContext.h"
 #include "core/Notifier.h"
 #include "core/Platform.h"
 #include "i18n/Translator.h"
 #include "settings/Options.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
 
 // What the program told the user, in order.
 class RecordingNotifier : public Notifier {
@@ -65,7 +64,9 @@ public:
 
     QString root() const { return m_dir.path() + QLatin1Char('/'); }
     QString hostsPath() const { return root() + QStringLiteral("hosts"); }
-    QString bin(const QString& relative) const { return root() + QStringLiteral("bin/") + relative; }
+    QString bin(const QString& relative) const {
+        return root() + QStringLiteral("bin/") + relative;
+    }
 
     // Sets an option in bin/options.ini on disk (the line must exist).
     void setOption(const QString& name, const QString& value);

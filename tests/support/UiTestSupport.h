@@ -1,15 +1,14 @@
 #pragma once
 
+#include "TestSupport.h"
+#include "app/Dialogs.h"
+#include "app/TMain.h"
+
 #include <QList>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
-
 #include <memory>
-
-#include "TestSupport.h"
-#include "app/Dialogs.h"
-#include "app/TMain.h"
 
 // Answers modal dialogs from a queue and records what was asked. A dialog with no queued
 // answer gets Cancel (or an empty file name), so a test never blocks.
@@ -23,8 +22,10 @@ public:
 
     QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString& text,
                                     QMessageBox::StandardButtons buttons) override;
-    QString saveFileName(const QString& title, const QString& folder, const QString& filter) override;
-    QString openFileName(const QString& title, const QString& folder, const QString& filter) override;
+    QString saveFileName(const QString& title, const QString& folder,
+                         const QString& filter) override;
+    QString openFileName(const QString& title, const QString& folder,
+                         const QString& filter) override;
     QString inputText(const QString& title, const QString& label, const QString& value,
                       bool* ok) override;
 
@@ -44,9 +45,7 @@ public:
     // Creates the window and runs the start-up sequence; false when the program would end.
     bool start();
     TMain& main() { return *window; }
-    template <typename T> T* find(const QString& name) const {
-        return window->findChild<T*>(name);
-    }
+    template <typename T> T* find(const QString& name) const { return window->findChild<T*>(name); }
     // The status text now shown.
     QString statusText() const;
 

@@ -1,9 +1,9 @@
 // The status bar's priorities and timer, and the sliding message panel.
-#include <QLabel>
-#include <QTest>
-
 #include "UiTestSupport.h"
 #include "app/Notifications.h"
+
+#include <QLabel>
+#include <QTest>
 
 class TestNotifications : public QObject {
     Q_OBJECT

@@ -1,10 +1,10 @@
 // Start-up and shut-down of the real window on a temporary application folder.
+#include "UiTestSupport.h"
+#include "app/Notifications.h"
+
 #include <QDir>
 #include <QLabel>
 #include <QTest>
-
-#include "UiTestSupport.h"
-#include "app/Notifications.h"
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -40,11 +40,14 @@ void TestStartup::missingOptionsFileEndsTheProgram() {
 void TestStartup::unreadableHostsFileEndsTheProgram_data() {
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("text");
-    QTest::newRow("missing") << "missing"
-                             << "Error (EFOpenError) with message No such file or directory occurred.";
-    QTest::newRow("a folder") << "folder" << "Error (EFOpenError) with message Is a directory occurred.";
-    QTest::newRow("empty HostsPath") << "empty"
-                                     << "Error (EFOpenError) with message No such file or directory occurred.";
+    QTest::newRow("missing")
+        << "missing"
+        << "Error (EFOpenError) with message No such file or directory occurred.";
+    QTest::newRow("a folder") << "folder"
+                              << "Error (EFOpenError) with message Is a directory occurred.";
+    QTest::newRow("empty HostsPath")
+        << "empty"
+        << "Error (EFOpenError) with message No such file or directory occurred.";
 }
 
 void TestStartup::unreadableHostsFileEndsTheProgram() {
@@ -96,7 +99,8 @@ void TestStartup::optionsSurviveARun() {
     f.main().options().WriteOption(QStringLiteral("OpeningTab"), QStringLiteral("6"));
     f.main().close();
     QCOMPARE(f.app.optionOnDisk(QStringLiteral("OpeningTab")), QStringLiteral("6"));
-    QVERIFY(readFileBytes(f.app.bin(QStringLiteral("options.ini"))).endsWith("note without end\r\n"));
+    QVERIFY(
+        readFileBytes(f.app.bin(QStringLiteral("options.ini"))).endsWith("note without end\r\n"));
 
     UiFixture again;
     again.app.setOption(QStringLiteral("OpeningTab"), QStringLiteral("6"));
