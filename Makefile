@@ -31,7 +31,8 @@ test-sanitize: deps
 	@cd build-sanitize && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench: BUILD_TYPE = Release
-bench: build
+bench: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target tarnwick_bench
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/bench/tarnwick_bench
 
 format:
