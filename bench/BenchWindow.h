@@ -1,11 +1,8 @@
 #pragma once
 
-#include "app/Dialogs.h"
-#include "core/Platform.h"
+#include "UiTestSupport.h"
 
 #include <QString>
-#include <QTemporaryDir>
-#include <memory>
 
 class TMain;
 
@@ -15,32 +12,9 @@ class TMain;
 class BenchWindow {
 public:
     explicit BenchWindow(const QString& hostsPath);
-    ~BenchWindow();
 
-    TMain& main() { return *m_window; }
+    TMain& main() { return m_fixture.main(); }
 
 private:
-    class QuietPlatform : public Platform {
-    public:
-        bool openLink(const QString&) override { return false; }
-        void playSound(const QString&) override {}
-    };
-    class AnswerOk : public Dialogs {
-    public:
-        QMessageBox::StandardButton ask(QMessageBox::Icon, const QString&,
-                                        QMessageBox::StandardButtons) override {
-            return QMessageBox::Ok;
-        }
-        QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-        QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-        QString inputText(const QString&, const QString&, const QString&, bool* ok) override {
-            *ok = false;
-            return {};
-        }
-    };
-
-    QTemporaryDir m_dir;
-    QuietPlatform m_platform;
-    AnswerOk m_dialogs;
-    std::unique_ptr<TMain> m_window;
+    UiFixture m_fixture;
 };

@@ -16,39 +16,12 @@
 #include <sys/mman.h>
 
 namespace {
-class SilentNotifier : public Notifier {
-public:
-    void UpdateStatus(const QString&, int, int) override {}
-    void OpenMessage(const QString&, const QString&) override {}
-};
-
-class QuietPlatform : public Platform {
-public:
-    bool openLink(const QString&) override { return false; }
-    void playSound(const QString&) override {}
-};
-
 // Options, English texts and a save target in a temporary folder.
-struct CoreServices {
-    CoreServices() : ctx(platform, options, translator, notifier) {
-        Error error;
-        std::optional<TextLines> lines =
-            readTextFile(QStringLiteral(TARNWICK_SOURCE_BIN "/options.ini"), &error);
-        if (!lines)
-            qFatal("cannot read the options file");
-        options = Options(std::move(*lines));
-        options.WriteOption(QStringLiteral("HostsPath"), dir.filePath(QStringLiteral("saved")));
+struct CoreServices : CoreFixture {
+    CoreServices() {
+        options.WriteOption(QStringLiteral("HostsPath"), app.root() + QStringLiteral("saved"));
         options.WriteOption(QStringLiteral("ShowHelp"), QStringLiteral("false"));
-        translator.load(QStringLiteral(TARNWICK_SOURCE_BIN "/lng/English.dat"));
-        platform.appDir = dir.path() + QLatin1Char('/');
     }
-
-    QTemporaryDir dir;
-    QuietPlatform platform;
-    Options options;
-    Translator translator;
-    SilentNotifier notifier;
-    AppContext ctx;
 };
 
 QByteArray fixedAddress(AppContext&, QByteArrayView) {
