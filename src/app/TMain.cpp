@@ -100,6 +100,7 @@ bool TMain::formCreate() {
     // 3. Options.
     if (!LoadOptions())
         return false;
+    m_notifications->setDownloadLink(m_ctx.ReadOption(QStringLiteral("DownloadUrl")));
     // 4. Language and control texts.
     LoadLanguage();
     // 5. First start after installation.
