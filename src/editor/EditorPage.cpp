@@ -55,17 +55,21 @@ void EditorPage::enter(int previousPage) {
 void EditorPage::SetEditorMode(int mode) {
     if (mode != 1)
         return;
-    AppContext& ctx = m_shell.context();
-    Error error;
-    std::optional<QByteArray> content =
-        readWholeFile(ctx.ReadOption(QStringLiteral("HostsPath")), &error);
-    if (!content) {
-        ctx.reportFailure(QStringLiteral("P_SetEditorMode"), error);
+    std::optional<QByteArray> content = readHostsFile(QStringLiteral("P_SetEditorMode"));
+    if (!content)
         return;
-    }
     ui->synMemo->loadBytes(std::move(*content));
+    AppContext& ctx = m_shell.context();
     ctx.UpdateStatus(ctx.LoadTranslation(QStringLiteral("HostsFileLoaded")), IconFile, 2);
     m_editorModeOn = true;
+}
+
+std::optional<QByteArray> EditorPage::readHostsFile(const QString& operation) const {
+    Error error;
+    std::optional<QByteArray> content = readWholeFile(m_shell.hosts().path(), &error);
+    if (!content)
+        m_shell.context().reportFailure(operation, error);
+    return content;
 }
 
 TextLines EditorPage::editorLines() const {

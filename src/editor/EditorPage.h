@@ -29,6 +29,8 @@ public:
     // Mode 1 fills the editor from the hosts file; any other mode does nothing. A file that
     // cannot be read is reported and the editor keeps its text.
     void SetEditorMode(int mode);
+    // The hosts file's bytes; when it cannot be read, the failure is reported under operation.
+    std::optional<QByteArray> readHostsFile(const QString& operation) const;
     bool EditorModeOn() const { return m_editorModeOn; }
 
     // The editor's lines (a copy; independent of the hosts list).

@@ -141,7 +141,7 @@ void EditorToolbar::save() {
 }
 
 void EditorToolbar::openHostsFolder() {
-    const QString path = m_shell.context().ReadOption(QStringLiteral("HostsPath"));
+    const QString path = m_shell.hosts().path();
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     const QString folder =
         slash > 0 ? path.left(slash) : (slash == 0 ? QStringLiteral("/") : QString());
@@ -153,16 +153,11 @@ void EditorToolbar::reload() {
         m_shell.dialogs().ask(QMessageBox::Warning, text(m_shell, "ReloadWarning"),
                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    AppContext& ctx = m_shell.context();
     // Read first: a file that cannot be read leaves the editor's text and history as they are.
-    Error error;
-    std::optional<QByteArray> content =
-        readWholeFile(ctx.ReadOption(QStringLiteral("HostsPath")), &error);
-    if (!content) {
-        ctx.reportFailure(QStringLiteral("BTN_ReloadHosts"), error);
+    std::optional<QByteArray> content = m_page.readHostsFile(QStringLiteral("BTN_ReloadHosts"));
+    if (!content)
         return;
-    }
-    ctx.UpdateStatus(text(m_shell, "HostsFileReloaded"), IconFile, 3);
+    m_shell.context().UpdateStatus(text(m_shell, "HostsFileReloaded"), IconFile, 3);
     m_editor.loadBytes(std::move(*content));
 }
 
