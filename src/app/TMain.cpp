@@ -2,7 +2,7 @@
 
 #include "Dialogs.h"
 #include "Notifications.h"
-#include "backups/BackupNames.h"
+#include "backups/Backups.h"
 #include "backups/BackupsPage.h"
 #include "core/Platform.h"
 #include "editor/EditorPage.h"
@@ -12,7 +12,6 @@
 #include "ui_TMain.h"
 
 #include <QCloseEvent>
-#include <QDate>
 #include <QDir>
 #include <QFile>
 
@@ -120,8 +119,7 @@ bool TMain::formCreate() {
     if (m_registry.ReadRegistry(QStringLiteral("Appid")).isEmpty())
         getAppId();
     // 10. Start-up backup; the date is made safe for a file name.
-    if (m_ctx.ReadOption(QStringLiteral("AutoBackup")) == QLatin1String("true"))
-        m_backups->CreateBackup(startupBackupName(QDate::currentDate()), false);
+    Backups(m_ctx).AutoBackupAtStart();
     // 11. Failed-attempts log.
     showFailedAttemptsLog();
     // 12. The blocked and boosted lists start empty with the home page.
