@@ -3,10 +3,10 @@
 #include "Bench.h"
 #include "BenchWindow.h"
 #include "app/TMain.h"
-#include "core/AppContext.h"
-#include "editor/EditorActions.h"
-#include "editor/EditorPage.h"
-#include "editor/HostsEditor.h"
+#include "editor/ui/EditorActions.h"
+#include "editor/ui/EditorPage.h"
+#include "editor/ui/HostsEditor.h"
+#include "services/AppContext.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -148,7 +148,7 @@ void editorPage(const BenchFile& file, BenchTable& table) {
 
     // Save, to a file of its own so that the generated file stays as it is.
     QTemporaryDir dir;
-    main.context().WriteOption(QStringLiteral("HostsPath"), dir.filePath(QStringLiteral("saved")));
+    main.context().WriteOption(Option::HostsPath, dir.filePath(QStringLiteral("saved")));
     auto* save = page.findChild<QToolButton*>(QStringLiteral("toolbar_Button1"));
     table.record(QStringLiteral("save from the editor (synced)"), file.lines,
                  fastestMs(kRepeats, [&] {

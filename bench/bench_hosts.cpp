@@ -3,11 +3,11 @@
 #include "Bench.h"
 #include "BenchWindow.h"
 #include "app/TMain.h"
-#include "core/AppContext.h"
 #include "hosts/DomainActions.h"
-#include "hosts/HomePage.h"
 #include "hosts/HostsAnalysis.h"
 #include "hosts/HostsStore.h"
+#include "hosts/ui/HomePage.h"
+#include "services/AppContext.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,15 +1,15 @@
 #include "TMain.h"
 
-#include "Dialogs.h"
 #include "Notifications.h"
 #include "backups/Backups.h"
-#include "backups/BackupsPage.h"
+#include "backups/ui/BackupsPage.h"
 #include "core/Platform.h"
-#include "editor/EditorPage.h"
-#include "hosts/HomePage.h"
-#include "i18n/InterfaceTexts.h"
+#include "editor/ui/EditorPage.h"
+#include "hosts/ui/HomePage.h"
+#include "i18n/ui/InterfaceTexts.h"
 #include "platform/SafeFile.h"
 #include "ui_TMain.h"
+#include "widgets/Dialogs.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -99,7 +99,7 @@ bool TMain::formCreate() {
     // 3. Options.
     if (!LoadOptions())
         return false;
-    m_notifications->setDownloadLink(m_ctx.ReadOption(QStringLiteral("DownloadUrl")));
+    m_notifications->setDownloadLink(m_ctx.ReadOption(Option::DownloadUrl));
     // 4. Language and control texts.
     LoadLanguage();
     // 5. First start after installation.
@@ -110,7 +110,7 @@ bool TMain::formCreate() {
     // 7. Hosts file.
     if (std::optional<Error> e = m_hosts.LoadHostsFile()) {
         m_dialogs.error(
-            QStringLiteral("Error (%1) with message %2 occurred.").arg(e->kind, e->message));
+            QStringLiteral("Error (%1) with message %2 occurred.").arg(e->kindName(), e->message));
         return false;
     }
     // 8. Backups list.
@@ -125,12 +125,12 @@ bool TMain::formCreate() {
     // 12. The blocked and boosted lists start empty with the home page.
     // 13. Opening page. A value that is not a number opens the home page.
     bool ok = false;
-    m_startPage = m_ctx.ReadOption(QStringLiteral("OpeningTab")).trimmed().toInt(&ok);
+    m_startPage = m_ctx.ReadOption(Option::OpeningTab).trimmed().toInt(&ok);
     if (!ok)
         m_startPage = 1;
     SelectTab(m_startPage);
     // 14. Online timer.
-    if (m_ctx.ReadOption(QStringLiteral("CheckForUpdates")) == QLatin1String("false"))
+    if (m_ctx.ReadOption(Option::CheckForUpdates) == QLatin1String("false"))
         m_onlineTimer.stop();
     // 15. The HTTP client's connect timeout is set where the online services create it.
     return true;
@@ -158,16 +158,15 @@ void TMain::restoreSwitches() {
 }
 
 void TMain::LoadLanguage() {
-    const QString path =
-        m_ctx.binPath(QStringLiteral("lng/")) + m_ctx.ReadOption(QStringLiteral("Language"));
+    const QString path = m_ctx.binPath(QStringLiteral("lng/")) + m_ctx.ReadOption(Option::Language);
     if (std::optional<Error> e = m_translator.load(path)) {
-        if (e->kind == QLatin1String("EFOpenError"))
+        if (e->kind == ErrorKind::EFOpenError)
             m_ctx.reportError(QStringLiteral("[P_LoadLanguage/EFOpenError] ") +
                                   m_ctx.LoadTranslation(QStringLiteral("EFOpenError")),
                               4, QStringLiteral("EFOpenError_More"));
         else
             m_ctx.reportError(
-                QStringLiteral("[P_LoadLanguage/%1] Error %2.").arg(e->kind, e->message), 3,
+                QStringLiteral("[P_LoadLanguage/%1] Error %2.").arg(e->kindName(), e->message), 3,
                 QStringLiteral("ReadMore"));
     }
     applyInterfaceTexts(this, m_ctx, m_registry.ReadRegistry(QStringLiteral("AppId")));
@@ -230,7 +229,7 @@ void TMain::formClose() {
     const QString path = m_ctx.binPath(QStringLiteral("options.ini"));
     if (std::optional<Error> e = replaceFileContents(path, m_options.lines().toBytes()))
         m_dialogs.error(
-            QStringLiteral("[P_SaveOptions/%1] %2 (%3)").arg(e->kind, e->message, path));
+            QStringLiteral("[P_SaveOptions/%1] %2 (%3)").arg(e->kindName(), e->message, path));
 }
 
 void TMain::closeEvent(QCloseEvent* event) {

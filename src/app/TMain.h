@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Shell.h"
-#include "core/AppContext.h"
 #include "hosts/HostsStore.h"
 #include "i18n/Translator.h"
+#include "services/AppContext.h"
 #include "settings/Options.h"
 #include "settings/Registry.h"
+#include "widgets/Shell.h"
 
 #include <QTimer>
 #include <QWidget>

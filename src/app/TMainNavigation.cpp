@@ -1,9 +1,9 @@
 // Page selection, the side menu, the scroll bar, the favourite links and the window states.
 #include "Notifications.h"
 #include "TMain.h"
-#include "backups/BackupsPage.h"
-#include "editor/EditorPage.h"
-#include "hosts/HomePage.h"
+#include "backups/ui/BackupsPage.h"
+#include "editor/ui/EditorPage.h"
+#include "hosts/ui/HomePage.h"
 #include "ui_TMain.h"
 
 #include <QCoreApplication>
@@ -15,10 +15,12 @@ const char* const kBreadcrumbKeys[] = {
     "", "Menu1_Label", "", "Menu3_Label", "Menu4_Label", "Menu5_Label", "Menu6_Label"};
 struct Favourite {
     const char* captionKey;
-    const char* linkOption;
+    OptionKey linkOption;
 };
-const Favourite kFavourites[] = {
-    {"Help", "Help"}, {"Wordpress", "Wordpress"}, {"Feedback", "Feedback"}, {"Paypal", "Donate"}};
+const Favourite kFavourites[] = {{"Help", Option::Help},
+                                 {"Wordpress", Option::Wordpress},
+                                 {"Feedback", Option::Feedback},
+                                 {"Paypal", Option::Donate}};
 
 void colour(QWidget* w, const QString& css) {
     w->setStyleSheet(QStringLiteral("QWidget#%1 { %2 }").arg(w->objectName(), css));
@@ -104,13 +106,13 @@ void TMain::SelectTab(int page) {
         ui->panel_bottom_shadow->raise();
         ui->panel_bottom->raise();
         setEditorWindowState(true);
-        if (m_ctx.optionIsTrue(QStringLiteral("ShowHelp"))) {
+        if (m_ctx.optionIsTrue(Option::ShowHelp)) {
             bool ok = false;
-            const int shown = m_ctx.ReadOption(QStringLiteral("EditorMaximizeTip")).toInt(&ok);
+            const int shown = m_ctx.ReadOption(Option::EditorMaximizeTip).toInt(&ok);
             if (ok && shown <= 3) {
                 m_ctx.OpenMessage(m_ctx.LoadTranslation(QStringLiteral("EditorMaximizeTip")),
                                   kNoLink);
-                m_ctx.WriteOption(QStringLiteral("EditorMaximizeTip"), QString::number(shown + 1));
+                m_ctx.WriteOption(Option::EditorMaximizeTip, QString::number(shown + 1));
             }
         }
         break;
@@ -127,10 +129,10 @@ void TMain::SelectTab(int page) {
         highlight(page);
         enablePageScroll(pagePanel(page));
         ui->ScrollBar->setEnabled(true);
-        if (page == 5 && m_ctx.optionIsTrue(QStringLiteral("ShowHelp")) &&
-            m_ctx.ReadOption(QStringLiteral("SetPassword")) == QLatin1String("0")) {
+        if (page == 5 && m_ctx.optionIsTrue(Option::ShowHelp) &&
+            m_ctx.ReadOption(Option::SetPassword) == QLatin1String("0")) {
             m_ctx.OpenMessage(m_ctx.LoadTranslation(QStringLiteral("SetPassword")), kNoLink);
-            m_ctx.WriteOption(QStringLiteral("SetPassword"), QStringLiteral("1"));
+            m_ctx.WriteOption(Option::SetPassword, QStringLiteral("1"));
         }
         if (page == 6)
             m_backups->onSelected();
@@ -215,7 +217,7 @@ void TMain::favouriteLeave() {
 }
 
 void TMain::favouriteClick(int n) {
-    m_platform.openLink(m_ctx.ReadOption(QLatin1String(kFavourites[n - 1].linkOption)));
+    m_platform.openLink(m_ctx.ReadOption(kFavourites[n - 1].linkOption));
 }
 
 bool TMain::eventFilter(QObject* watched, QEvent* event) {

@@ -1,7 +1,7 @@
-#include "Dialogs.h"
 #include "TMain.h"
-#include "platform/Elevation.h"
-#include "platform/LinuxPlatform.h"
+#include "platform/ui/Elevation.h"
+#include "platform/ui/LinuxPlatform.h"
+#include "widgets/Dialogs.h"
 
 #include <QApplication>
 #include <QScreen>

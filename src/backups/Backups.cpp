@@ -1,8 +1,8 @@
 #include "Backups.h"
 
 #include "BackupNames.h"
-#include "core/AppContext.h"
 #include "platform/SafeFile.h"
+#include "services/AppContext.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -98,7 +98,7 @@ bool Backups::fail(bool report, const Error& error) {
 
 bool Backups::CreateBackup(const QString& name, bool report) {
     if (!isSafeBackupName(name))
-        return fail(report, errorFromErrno(QStringLiteral("EFCreateError"), EINVAL));
+        return fail(report, errorFromErrno(ErrorKind::EFCreateError, EINVAL));
 
     Error error;
     const std::optional<TextLines> hosts = readTextFile(m_ctx.platform().standardHostsPath, &error);
@@ -126,7 +126,7 @@ bool Backups::CreateBackup(const QString& name, bool report) {
         }
         if (err != 0) {
             QFile::remove(staging);
-            return fail(report, errorFromErrno(QStringLiteral("EWriteError"), err));
+            return fail(report, errorFromErrno(ErrorKind::EWriteError, err));
         }
         syncFolder(dir);
         if (report)
@@ -136,11 +136,11 @@ bool Backups::CreateBackup(const QString& name, bool report) {
                                IconAdd, 3);
         return true;
     }
-    return fail(report, errorFromErrno(QStringLiteral("EFCreateError"), EEXIST));
+    return fail(report, errorFromErrno(ErrorKind::EFCreateError, EEXIST));
 }
 
 void Backups::AutoBackupAtStart(const QDate& today) {
-    if (m_ctx.optionIsTrue(QStringLiteral("AutoBackup")))
+    if (m_ctx.optionIsTrue(Option::AutoBackup))
         CreateBackup(startupBackupName(today), false);
 }
 
@@ -158,7 +158,7 @@ bool Backups::isOwnFile(const BackupEntry& entry) const {
 }
 
 bool Backups::ApplyBackup(const BackupEntry& entry, TextLines& hostsLines) {
-    Error error = errorFromErrno(QStringLiteral("EFOpenError"), ENOENT);
+    Error error = errorFromErrno(ErrorKind::EFOpenError, ENOENT);
     std::optional<TextLines> lines;
     if (isOwnFile(entry))
         lines = readTextFile(pathOf(entry.name), &error);
@@ -181,7 +181,7 @@ void Backups::DeleteBackup(const BackupEntry& entry) {
         return;
     if (::unlink(QFile::encodeName(path).constData()) != 0) {
         m_ctx.reportFailure(QStringLiteral("BTN_DeleteBackup"),
-                            errorFromErrno(QStringLiteral("EOSError"), errno));
+                            errorFromErrno(ErrorKind::EOSError, errno));
         return;
     }
     m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("Backup")) + QStringLiteral(" \"") +

@@ -2,13 +2,27 @@
 
 #include <QString>
 
-// An error as the program reports it: the kind's name (EFOpenError, EFCreateError,
-// ERegistryException, ...) and the system's own message.
+// The kinds of error the program reports; each prints as its own name in status texts.
+enum class ErrorKind {
+    EFOpenError,
+    EFCreateError,
+    EReadError,
+    EWriteError,
+    ERegistryException,
+    EInOutError,
+    EOSError,
+};
+
+QString errorKindName(ErrorKind kind);
+
+// An error as the program reports it: its kind and the system's own message.
 struct Error {
-    QString kind;
+    ErrorKind kind;
     QString message;
+
+    QString kindName() const { return errorKindName(kind); }
 };
 
 // The system's message for an errno value.
 QString systemMessage(int errnoValue);
-Error errorFromErrno(const QString& kind, int errnoValue);
+Error errorFromErrno(ErrorKind kind, int errnoValue);

@@ -86,7 +86,7 @@ std::optional<QByteArray> readWholeFile(const QString& path, Error* error) {
     int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (error)
-            *error = errorFromErrno(QStringLiteral("EFOpenError"), errno);
+            *error = errorFromErrno(ErrorKind::EFOpenError, errno);
         return std::nullopt;
     }
     struct stat st {};
@@ -94,7 +94,7 @@ std::optional<QByteArray> readWholeFile(const QString& path, Error* error) {
         int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
         ::close(fd);
         if (error)
-            *error = errorFromErrno(QStringLiteral("EFOpenError"), err);
+            *error = errorFromErrno(ErrorKind::EFOpenError, err);
         return std::nullopt;
     }
     QByteArray data;
@@ -112,7 +112,7 @@ std::optional<QByteArray> readWholeFile(const QString& path, Error* error) {
             int err = errno;
             ::close(fd);
             if (error)
-                *error = errorFromErrno(QStringLiteral("EReadError"), err);
+                *error = errorFromErrno(ErrorKind::EReadError, err);
             return std::nullopt;
         }
         if (n == 0)

@@ -1,7 +1,7 @@
 #include "DomainActions.h"
 
-#include "core/AppContext.h"
 #include "hosts/DomainIp.h"
+#include "services/AppContext.h"
 
 #include <string_view>
 #include <vector>

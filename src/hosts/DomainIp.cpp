@@ -1,6 +1,6 @@
 #include "DomainIp.h"
 
-#include "core/AppContext.h"
+#include "services/AppContext.h"
 
 #include <QEventLoop>
 #include <QHostAddress>
@@ -31,8 +31,8 @@ void reportNoPing(AppContext& ctx, const QString& kind) {
     const QString text = ctx.LoadTranslation(QStringLiteral("GetDomainIp"));
     ctx.UpdateStatus(QStringLiteral("[P_GetDomainIp/") + kind + QStringLiteral("] ") + text,
                      IconWarning, 3);
-    if (ctx.optionIsTrue(QStringLiteral("ShowHelp")))
-        ctx.OpenMessage(text, ctx.ReadOption(QStringLiteral("Help")));
+    if (ctx.optionIsTrue(Option::ShowHelp))
+        ctx.OpenMessage(text, ctx.ReadOption(Option::Help));
 }
 
 // Runs ping once and returns its standard output; false when it could not be started or read.

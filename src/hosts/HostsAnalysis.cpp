@@ -1,6 +1,6 @@
 #include "HostsAnalysis.h"
 
-#include "core/AppContext.h"
+#include "services/AppContext.h"
 
 #include <algorithm>
 #include <string_view>
@@ -113,8 +113,8 @@ QString hostsAnalysisText(const AppContext& ctx, qsizetype lineCount, const Doma
     auto row = [&ctx](const char* key, const QString& value) {
         return ctx.LoadTranslation(QLatin1String(key)) + QStringLiteral(": ") + value;
     };
-    return ctx.ReadOption(QStringLiteral("HostsPath")) + kCrLf +
-           row("LastEdit", ctx.ReadOption(QStringLiteral("LastHostsEdit"))) + kCrLf +
+    return ctx.ReadOption(Option::HostsPath) + kCrLf +
+           row("LastEdit", ctx.ReadOption(Option::LastHostsEdit)) + kCrLf +
            row("Lines", QString::number(lineCount)) + kCrLf +
            row("BlockedDomains", QString::number(lists.blocked.size())) + kCrLf +
            row("BoostedDomains", QString::number(lists.boosted.size()));

@@ -1,7 +1,7 @@
 #include "HostsStore.h"
 
-#include "core/AppContext.h"
 #include "platform/SafeFile.h"
+#include "services/AppContext.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -17,7 +17,7 @@ QString currentEditTime() {
 }
 
 QString HostsStore::path() const {
-    return m_ctx.ReadOption(QStringLiteral("HostsPath"));
+    return m_ctx.ReadOption(Option::HostsPath);
 }
 
 std::optional<Error> HostsStore::LoadHostsFile() {
@@ -45,7 +45,7 @@ std::optional<Error> HostsStore::reload() {
 
 bool HostsStore::SaveHosts(const TextLines& lines) {
     if (std::optional<Error> e = replaceFileContents(path(), lines.toBytes())) {
-        if (e->kind == QLatin1String("EFCreateError"))
+        if (e->kind == ErrorKind::EFCreateError)
             m_ctx.reportError(QStringLiteral("[P_SaveHosts/EFCreateFile] ") +
                                   m_ctx.LoadTranslation(QStringLiteral("EFCreateError")),
                               4, QStringLiteral("EFCreateError_More"));
@@ -54,7 +54,7 @@ bool HostsStore::SaveHosts(const TextLines& lines) {
         return false;
     }
     m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("HostsFileSaved")), IconInfo, 3);
-    m_ctx.WriteOption(QStringLiteral("LastHostsEdit"), currentEditTime());
+    m_ctx.WriteOption(Option::LastHostsEdit, currentEditTime());
     return true;
 }
 

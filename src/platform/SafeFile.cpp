@@ -9,8 +9,8 @@
 
 namespace {
 
-const QString kCreate = QStringLiteral("EFCreateError");
-const QString kWrite = QStringLiteral("EWriteError");
+constexpr ErrorKind kCreate = ErrorKind::EFCreateError;
+constexpr ErrorKind kWrite = ErrorKind::EWriteError;
 
 bool writeAll(int fd, const QByteArray& content, off_t offset) {
     const char* p = content.constData();
@@ -81,7 +81,7 @@ std::optional<Error> replaceFileContents(const QString& path, const QByteArray& 
         return errorFromErrno(kCreate, err);
     }
 
-    auto discard = [&](const QString& kind, int err) {
+    auto discard = [&](ErrorKind kind, int err) {
         ::close(fd);
         ::unlink(tmpl.constData());
         return errorFromErrno(kind, err);

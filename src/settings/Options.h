@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OptionKeys.h"
 #include "core/TextLines.h"
 
 #include <QString>
@@ -17,6 +18,10 @@ public:
     void WriteOption(const QString& name, const QString& value);
     // The option read as "true", exactly and with case.
     bool isTrue(const QString& name) const;
+
+    QString ReadOption(OptionKey key) const { return ReadOption(key.toString()); }
+    void WriteOption(OptionKey key, const QString& value) { WriteOption(key.toString(), value); }
+    bool isTrue(OptionKey key) const { return isTrue(key.toString()); }
 
     const TextLines& lines() const { return m_lines; }
 

@@ -1,8 +1,8 @@
 #include "Registry.h"
 
-#include "core/AppContext.h"
 #include "core/TextLines.h"
 #include "platform/SafeFile.h"
+#include "services/AppContext.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString kRegistryError = QStringLiteral("ERegistryException");
+constexpr ErrorKind kRegistryError = ErrorKind::ERegistryException;
 
 // One value per line: type, TAB, name, TAB, percent-encoded value.
 struct Value {
@@ -130,8 +130,9 @@ std::optional<Error> RegistryStore::remove(const QString& key, const QString& na
 QString Registry::ReadRegistry(const QString& name) {
     QString value;
     if (std::optional<Error> e = m_store.read(kProgramKey, name, &value, true)) {
-        m_ctx.reportError(QStringLiteral("[P_ReadRegistry/%1] Error %2.").arg(e->kind, e->message),
-                          3, QStringLiteral("ReadMore"));
+        m_ctx.reportError(
+            QStringLiteral("[P_ReadRegistry/%1] Error %2.").arg(e->kindName(), e->message), 3,
+            QStringLiteral("ReadMore"));
         return QString();
     }
     return value;
@@ -143,16 +144,17 @@ void Registry::WriteRegistry(const QString& key, const QString& name, const QStr
         return;
     if (e->kind == kRegistryError)
         m_ctx.reportError(QStringLiteral("[P_WriteOutsideRegistry/ERegistryException] ") +
-                              m_ctx.LoadTranslation(kRegistryError),
+                              m_ctx.LoadTranslation(errorKindName(kRegistryError)),
                           4, QStringLiteral("ERegistryException_More"));
     else
         m_ctx.reportError(
-            QStringLiteral("[P_WriteOutsideRegistry/%1] Error %2.").arg(e->kind, e->message), 3,
-            QStringLiteral("ReadMore"));
+            QStringLiteral("[P_WriteOutsideRegistry/%1] Error %2.").arg(e->kindName(), e->message),
+            3, QStringLiteral("ReadMore"));
 }
 
 void Registry::DeleteRegistryKey(const QString& key, const QString& name) {
     if (std::optional<Error> e = m_store.remove(key, name))
-        m_ctx.reportError(QStringLiteral("[P_DeleteRegistryKey/%1] %2").arg(e->kind, e->message), 3,
-                          QStringLiteral("ReadMore"));
+        m_ctx.reportError(
+            QStringLiteral("[P_DeleteRegistryKey/%1] %2").arg(e->kindName(), e->message), 3,
+            QStringLiteral("ReadMore"));
 }

@@ -191,7 +191,7 @@ void TestKeyedLines::missingLanguageFileLeavesEmptyTexts() {
     QVERIFY(!f.translator.LoadTranslation(QStringLiteral("Save")).isEmpty());
     std::optional<Error> e = f.translator.load(f.app.bin(QStringLiteral("lng/Missing.dat")));
     QVERIFY(e);
-    QCOMPARE(e->kind, QStringLiteral("EFOpenError"));
+    QCOMPARE(e->kind, ErrorKind::EFOpenError);
     QCOMPARE(e->message, QStringLiteral("No such file or directory"));
     QCOMPARE(f.translator.LoadTranslation(QStringLiteral("Save")), QString());
 }

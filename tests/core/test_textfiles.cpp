@@ -107,7 +107,7 @@ void TestTextFiles::unreadable() {
         // Root reads anything: check as an unprivileged user.
         const int status = runAsNobody([&] {
             Error error;
-            return !readTextFile(path, &error) && error.kind == QLatin1String("EFOpenError") &&
+            return !readTextFile(path, &error) && error.kind == ErrorKind::EFOpenError &&
                            error.message == message
                        ? 0
                        : 1;
@@ -117,7 +117,7 @@ void TestTextFiles::unreadable() {
     }
     Error error;
     QVERIFY(!readTextFile(path, &error));
-    QCOMPARE(error.kind, QStringLiteral("EFOpenError"));
+    QCOMPARE(error.kind, ErrorKind::EFOpenError);
     QCOMPARE(error.message, message);
 }
 
@@ -148,7 +148,7 @@ void TestTextFiles::replaceLeavesNoTemporaryFile() {
     // A target that is a folder fails before anything is written.
     std::optional<Error> e = replaceFileContents(dir.path(), "x");
     QVERIFY(e);
-    QCOMPARE(e->kind, QStringLiteral("EFCreateError"));
+    QCOMPARE(e->kind, ErrorKind::EFCreateError);
 }
 
 void TestTextFiles::fullDiskLeavesOldFile_data() {
@@ -171,7 +171,7 @@ void TestTextFiles::fullDiskLeavesOldFile() {
     writeFileBytes(path, old);
     std::optional<Error> e = replaceFileContents(path, QByteArray(newSize, 'n'));
     QVERIFY(e);
-    QCOMPARE(e->kind, QStringLiteral("EWriteError"));
+    QCOMPARE(e->kind, ErrorKind::EWriteError);
     QCOMPARE(e->message, QStringLiteral("No space left on device"));
     QCOMPARE(readFileBytes(path), old);
     QCOMPARE(QDir(small).entryList(QDir::Files | QDir::Hidden), QStringList{"hosts"});

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/AppContext.h"
 #include "core/Notifier.h"
 #include "core/Platform.h"
 #include "i18n/Translator.h"
+#include "services/AppContext.h"
 #include "settings/Options.h"
 
 #include <QByteArray>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "TestSupport.h"
-#include "app/Dialogs.h"
 #include "app/TMain.h"
+#include "widgets/Dialogs.h"
 
 #include <QList>
 #include <QMessageBox>

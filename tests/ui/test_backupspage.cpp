@@ -1,6 +1,6 @@
 #include "UiTestSupport.h"
 #include "backups/BackupNames.h"
-#include "backups/BackupsPage.h"
+#include "backups/ui/BackupsPage.h"
 
 #include <QDir>
 #include <QLabel>

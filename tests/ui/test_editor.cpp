@@ -2,9 +2,9 @@
 // the change column, the selected-line information, the toolbar's commands and the slide.
 #include "UiTestSupport.h"
 #include "app/Notifications.h"
-#include "editor/EditorImages.h"
-#include "editor/EditorPage.h"
-#include "editor/HostsEditor.h"
+#include "editor/ui/EditorImages.h"
+#include "editor/ui/EditorPage.h"
+#include "editor/ui/HostsEditor.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -310,8 +310,7 @@ void TestEditor::failedSaveStillResets() {
     EditorUi ui;
     ui.typeAt(0, 0, QStringLiteral("x"));
     ui.page().markImported();
-    ui.f.main().context().WriteOption(QStringLiteral("HostsPath"),
-                                      ui.f.app.root() + "missing-folder/hosts");
+    ui.f.main().context().WriteOption(Option::HostsPath, ui.f.app.root() + "missing-folder/hosts");
     ui.click(1);
     QCOMPARE(ui.status(),
              QStringLiteral("[P_SaveHosts/EFCreateFile] ") +
@@ -619,7 +618,7 @@ void TestEditor::openHostsFolderAndSendAddOn() {
     EditorUi ui;
     ui.click(2);
     QCOMPARE(ui.f.app.platform.openedLinks.last(), ui.f.app.root().chopped(1));
-    ui.f.main().context().WriteOption(QStringLiteral("HostsAddOn"),
+    ui.f.main().context().WriteOption(Option::HostsAddOn,
                                       QStringLiteral("https://example.org/send"));
     ui.click(13);
     QCOMPARE(ui.f.app.platform.openedLinks.last(), QStringLiteral("https://example.org/send"));

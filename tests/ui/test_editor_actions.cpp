@@ -1,11 +1,11 @@
 // The editor's actions column through the real window: the entry box, the actions on the
 // editor's lines (the real ping on localhost for boost and redirect), and the way to backups.
 #include "UiTestSupport.h"
-#include "editor/EditorActions.h"
-#include "editor/EditorImages.h"
-#include "editor/EditorPage.h"
-#include "editor/HostsEditor.h"
-#include "editor/Shape.h"
+#include "editor/ui/EditorActions.h"
+#include "editor/ui/EditorImages.h"
+#include "editor/ui/EditorPage.h"
+#include "editor/ui/HostsEditor.h"
+#include "editor/ui/Shape.h"
 #include "hosts/DomainIp.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // may write anywhere, so the first case drops to the user nobody for the export; the second
 // puts the target folder on a small tmpfs in the test's private mount namespace.
 #include "UiTestSupport.h"
-#include "editor/EditorPage.h"
+#include "editor/ui/EditorPage.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // The home page of the real window: analysis, the four quick actions, Show, Reload and Save.
 #include "UiTestSupport.h"
 #include "app/Notifications.h"
-#include "hosts/HomePage.h"
+#include "hosts/ui/HomePage.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Backups.h"
+#include "backups/Backups.h"
 
 #include <QWidget>
 #include <memory>

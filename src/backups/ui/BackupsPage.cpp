@@ -1,10 +1,10 @@
 #include "BackupsPage.h"
 
-#include "BackupNames.h"
-#include "app/Dialogs.h"
-#include "app/Shell.h"
-#include "core/AppContext.h"
+#include "backups/BackupNames.h"
+#include "services/AppContext.h"
 #include "ui_BackupsPage.h"
+#include "widgets/Dialogs.h"
+#include "widgets/Shell.h"
 
 #include <QDir>
 #include <QListWidgetItem>

@@ -1,12 +1,12 @@
 #include "HomePage.h"
 
 #include "DomainDropDown.h"
-#include "app/Dialogs.h"
-#include "app/Shell.h"
-#include "core/AppContext.h"
 #include "hosts/DomainActions.h"
 #include "hosts/HostsAnalysis.h"
+#include "services/AppContext.h"
 #include "ui_HomePage.h"
+#include "widgets/Dialogs.h"
+#include "widgets/Shell.h"
 
 #include <QKeyEvent>
 #include <QListView>
@@ -191,7 +191,7 @@ void HomePage::icon_arrowright1click(int row) {
 }
 
 void HomePage::showSaveHint() {
-    if (m_shell.context().optionIsTrue(QStringLiteral("ShowHelp")) &&
+    if (m_shell.context().optionIsTrue(Option::ShowHelp) &&
         !ui->shape_Menu1_SaveHighlight->isVisible())
         ui->shape_Menu1_SaveHighlight->show();
 }
@@ -200,7 +200,7 @@ void HomePage::button_menu1_saveclick() {
     m_shell.SaveHosts(LinesSource::HostsList);
     ui->shape_Menu1_SaveHighlight->hide();
     AppContext& ctx = m_shell.context();
-    if (ctx.optionIsTrue(QStringLiteral("ShowHelp")))
+    if (ctx.optionIsTrue(Option::ShowHelp))
         ctx.OpenMessage(ctx.LoadTranslation(QStringLiteral("RestartBrowser")), kNoLink);
 }
 

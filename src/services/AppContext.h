@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Notifier.h"
-#include "Platform.h"
+#include "core/Notifier.h"
+#include "core/Platform.h"
 #include "i18n/Translator.h"
 #include "settings/Options.h"
 
@@ -20,11 +20,9 @@ public:
     Translator& translator() { return m_translator; }
 
     QString LoadTranslation(const QString& key) const { return m_translator.LoadTranslation(key); }
-    QString ReadOption(const QString& name) const { return m_options.ReadOption(name); }
-    void WriteOption(const QString& name, const QString& value) {
-        m_options.WriteOption(name, value);
-    }
-    bool optionIsTrue(const QString& name) const { return m_options.isTrue(name); }
+    QString ReadOption(OptionKey key) const { return m_options.ReadOption(key); }
+    void WriteOption(OptionKey key, const QString& value) { m_options.WriteOption(key, value); }
+    bool optionIsTrue(OptionKey key) const { return m_options.isTrue(key); }
     QString binPath(const QString& relative) const { return m_platform.binPath(relative); }
 
     void UpdateStatus(const QString& text, int icon, int priority) {

@@ -1,6 +1,6 @@
 #include "InterfaceTexts.h"
 
-#include "core/AppContext.h"
+#include "services/AppContext.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -140,11 +140,11 @@ int wholeNumber(const QString& text, int fallback = -1) {
 
 void applyInterfaceTexts(QWidget* root, AppContext& ctx, const QString& appId) {
     auto tr = [&ctx](const char* key) { return ctx.LoadTranslation(QLatin1String(key)); };
-    auto opt = [&ctx](const char* key) { return ctx.ReadOption(QLatin1String(key)); };
+    auto opt = [&ctx](OptionKey key) { return ctx.ReadOption(key); };
 
     setText(root, "label_BuildInfo",
-            asciiLower(tr("Version") + QLatin1Char(' ') + opt("Version") + QLatin1Char('.') +
-                       opt("SubVersion") + QStringLiteral(" - #") + appId));
+            asciiLower(tr("Version") + QLatin1Char(' ') + opt(Option::Version) + QLatin1Char('.') +
+                       opt(Option::SubVersion) + QStringLiteral(" - #") + appId));
     for (const Row& row : kRows)
         setText(root, row.control, tr(row.key), row.target);
 
@@ -169,7 +169,7 @@ void applyInterfaceTexts(QWidget* root, AppContext& ctx, const QString& appId) {
         QStringList names;
         for (const QFileInfo& f : files)
             names.append(f.completeBaseName());
-        const QString chosen = QFileInfo(opt("Language")).completeBaseName();
+        const QString chosen = QFileInfo(opt(Option::Language)).completeBaseName();
         int selected = -1;
         for (int i = 0; i < names.size() && selected < 0; ++i) {
             if (names[i].compare(chosen, Qt::CaseInsensitive) == 0)
@@ -181,15 +181,15 @@ void applyInterfaceTexts(QWidget* root, AppContext& ctx, const QString& appId) {
     QStringList pages;
     for (int n = 1; n <= 6; ++n)
         pages.append(ctx.LoadTranslation(QStringLiteral("Menu%1_Label").arg(n)));
-    fill(combo(root, "select_menu4_OpeningTab"), pages, wholeNumber(opt("OpeningTab")) - 1);
+    fill(combo(root, "select_menu4_OpeningTab"), pages, wholeNumber(opt(Option::OpeningTab)) - 1);
 
-    const bool openOnFail = ctx.optionIsTrue(QStringLiteral("OpenOnFailedAttempts"));
+    const bool openOnFail = ctx.optionIsTrue(Option::OpenOnFailedAttempts);
     fill(combo(root, "select_menu5_OpenOnFail_Type"),
          {asciiLower(tr("Link")), asciiLower(tr("Executable")), asciiLower(tr("Folder"))},
-         openOnFail ? wholeNumber(opt("OpenOnFailedAttempts_Type")) : 0);
+         openOnFail ? wholeNumber(opt(Option::OpenOnFailedAttemptsType)) : 0);
     fill(combo(root, "select_menu5_OpenOnFail_Time"),
          {asciiLower(tr("Every")), QStringLiteral("2"), QStringLiteral("3")},
-         openOnFail ? wholeNumber(opt("OpenOnFailedAttempts_Time")) : 0);
+         openOnFail ? wholeNumber(opt(Option::OpenOnFailedAttemptsTime)) : 0);
     setText(root, "edit_Menu5_CustomFile",
-            openOnFail ? opt("OpenOnFailedAttempts_File") : tr("Path"));
+            openOnFail ? opt(Option::OpenOnFailedAttemptsFile) : tr("Path"));
 }

@@ -1,6 +1,6 @@
 #include "DomainDropDown.h"
 
-#include "DomainListModel.h"
+#include "hosts/DomainListModel.h"
 
 #include <QComboBox>
 #include <QListView>

@@ -2,11 +2,11 @@
 
 void AppContext::reportError(const QString& status, int priority, const QString& moreKey) {
     UpdateStatus(status, IconError, priority);
-    if (optionIsTrue(QStringLiteral("ShowHelp")))
-        OpenMessage(LoadTranslation(moreKey), ReadOption(QStringLiteral("Help")));
+    if (optionIsTrue(Option::ShowHelp))
+        OpenMessage(LoadTranslation(moreKey), ReadOption(Option::Help));
 }
 
 void AppContext::reportFailure(const QString& operation, const Error& error) {
-    reportError(QStringLiteral("[%1/%2] %3").arg(operation, error.kind, error.message), 3,
+    reportError(QStringLiteral("[%1/%2] %3").arg(operation, error.kindName(), error.message), 3,
                 QStringLiteral("ReadMore"));
 }

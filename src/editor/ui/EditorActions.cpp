@@ -4,11 +4,11 @@
 #include "EditorToolbar.h"
 #include "HostsEditor.h"
 #include "Shape.h"
-#include "app/Shell.h"
-#include "core/AppContext.h"
-#include "hosts/DomainDropDown.h"
 #include "hosts/HostsAnalysis.h"
+#include "hosts/ui/DomainDropDown.h"
+#include "services/AppContext.h"
 #include "ui_EditorPage.h"
+#include "widgets/Shell.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

@@ -4,10 +4,10 @@
 #include "EditorSlide.h"
 #include "EditorToolbar.h"
 #include "HostsEditor.h"
-#include "app/Shell.h"
-#include "core/AppContext.h"
 #include "hosts/HostsAnalysis.h"
+#include "services/AppContext.h"
 #include "ui_EditorPage.h"
+#include "widgets/Shell.h"
 
 // The page's pictures live in a static library: register them before the form loads them.
 static void initEditorResources() {

@@ -1,7 +1,7 @@
 #include "EditorSlide.h"
 
-#include "app/Shell.h"
 #include "ui_EditorReturnBar.h"
+#include "widgets/Shell.h"
 
 #include <QMouseEvent>
 

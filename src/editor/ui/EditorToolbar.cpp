@@ -4,12 +4,12 @@
 #include "EditorPage.h"
 #include "EditorSlide.h"
 #include "HostsEditor.h"
-#include "app/Dialogs.h"
-#include "app/Shell.h"
-#include "backups/BackupsPage.h"
-#include "core/AppContext.h"
+#include "backups/ui/BackupsPage.h"
 #include "platform/SafeFile.h"
+#include "services/AppContext.h"
 #include "ui_EditorPage.h"
+#include "widgets/Dialogs.h"
+#include "widgets/Shell.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -87,8 +87,7 @@ void EditorToolbar::runCommand(int command) {
         m_editor.settleChanges();
         break;
     case 13:
-        m_shell.context().platform().openLink(
-            m_shell.context().ReadOption(QStringLiteral("HostsAddOn")));
+        m_shell.context().platform().openLink(m_shell.context().ReadOption(Option::HostsAddOn));
         break;
     case 14:
         browseAddOns();
@@ -134,7 +133,7 @@ void EditorToolbar::save() {
     // The rest runs whether or not the write succeeded.
     m_editor.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     m_importMark = false;
-    if (ctx.optionIsTrue(QStringLiteral("ShowHelp")))
+    if (ctx.optionIsTrue(Option::ShowHelp))
         ctx.OpenMessage(text(m_shell, "RestartBrowser"), kNoLink);
     EditorImages::setImage(button(1), EditorImages::Save);
     EditorImages::setImage(button(11), EditorImages::UndoOff);
