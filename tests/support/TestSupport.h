@@ -42,17 +42,22 @@ public:
     QList<Message> messages;
 };
 
-// The platform pointed at a temporary folder. Links and sounds are recorded, not performed:
-// there is no browser or sound device here.
+// The platform pointed at a temporary folder. Links, programs and sounds are recorded, not
+// performed: there is no browser, desktop session or sound device here.
 class TestPlatform : public Platform {
 public:
     bool openLink(const QString& link) override {
         openedLinks.append(link);
         return true;
     }
+    bool openProgram(const QString& path) override {
+        startedPrograms.append(path);
+        return true;
+    }
     void playSound(const QString& path) override { playedSounds.append(path); }
 
     QStringList openedLinks;
+    QStringList startedPrograms;
     QStringList playedSounds;
 };
 
