@@ -1,12 +1,9 @@
 // The password record: PBKDF2 against published vectors, records made by another tool, strict
 // parsing, and passwords of every shape.
+#include "TestSupport.h"
 #include "security/PasswordRecord.h"
 
 #include <QTest>
-
-// The test swaps the process's random method for one that fails, through OpenSSL's own hook.
-#define OPENSSL_SUPPRESS_DEPRECATED
-#include <openssl/rand.h>
 
 namespace {
 
@@ -38,24 +35,6 @@ QString record(const QString& count, const QString& salt = kValidSalt,
     return QStringLiteral("$pbkdf2-sha256$") + count + QLatin1Char('$') + salt + QLatin1Char('$') +
            key;
 }
-
-int failingBytes(unsigned char*, int) {
-    return 0;
-}
-int failingStatus() {
-    return 0;
-}
-
-// While it lives, every RAND_bytes call of the process fails.
-class FailingRandom {
-public:
-    FailingRandom() : m_old(RAND_get_rand_method()) { RAND_set_rand_method(&m_method); }
-    ~FailingRandom() { RAND_set_rand_method(m_old); }
-
-private:
-    const RAND_METHOD* m_old;
-    RAND_METHOD m_method{nullptr, failingBytes, nullptr, nullptr, failingBytes, failingStatus};
-};
 
 } // namespace
 
@@ -297,7 +276,7 @@ void TestSecurityRecord::failingRandomSourceMakesNoRecord() {
     std::optional<QString> made;
     Error error{ErrorKind::EInOutError, QString()};
     {
-        FailingRandom failing;
+        FailingRandomSource failing;
         made = HashPassword(QStringLiteral("Secret"), &error);
     }
     QVERIFY(!made);

@@ -95,6 +95,19 @@ public:
     AppContext ctx;
 };
 
+// While it lives, the process's random source fails (RAND_bytes returns 0), through OpenSSL's
+// own hook for replacing it.
+class FailingRandomSource {
+public:
+    FailingRandomSource();
+    ~FailingRandomSource();
+    FailingRandomSource(const FailingRandomSource&) = delete;
+    FailingRandomSource& operator=(const FailingRandomSource&) = delete;
+
+private:
+    const struct rand_meth_st* m_old;
+};
+
 QByteArray readFileBytes(const QString& path);
 void writeFileBytes(const QString& path, const QByteArray& bytes);
 
