@@ -20,6 +20,9 @@ public:
 
     // Opens a link, document or folder with the desktop's default handler.
     virtual bool openLink(const QString& link) = 0;
+    // Starts an executable file detached, without waiting for it; any other file opens as
+    // openLink does. Only where the user chose to run a program.
+    virtual bool openProgram(const QString& path) = 0;
     // Plays a sound file without waiting; a missing file or no audio device is silence.
     virtual void playSound(const QString& path) = 0;
 };

@@ -2,10 +2,14 @@
 
 #include "settings/KeyedLine.h"
 
+// RAND_set_rand_method is the documented way to replace the random source; it is deprecated
+// only in favour of providers, which would need a module of their own.
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QTest>
+#include <openssl/rand.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -26,6 +30,25 @@ void copyTree(const QString& from, const QString& to) {
     }
 }
 } // namespace
+
+namespace {
+int failingBytes(unsigned char*, int) {
+    return 0;
+}
+int failingStatus() {
+    return 0;
+}
+const RAND_METHOD kFailingRandom{nullptr, failingBytes, nullptr,
+                                 nullptr, failingBytes, failingStatus};
+} // namespace
+
+FailingRandomSource::FailingRandomSource() : m_old(RAND_get_rand_method()) {
+    RAND_set_rand_method(&kFailingRandom);
+}
+
+FailingRandomSource::~FailingRandomSource() {
+    RAND_set_rand_method(m_old);
+}
 
 QByteArray readFileBytes(const QString& path) {
     QFile f(path);

@@ -42,17 +42,22 @@ public:
     QList<Message> messages;
 };
 
-// The platform pointed at a temporary folder. Links and sounds are recorded, not performed:
-// there is no browser or sound device here.
+// The platform pointed at a temporary folder. Links, programs and sounds are recorded, not
+// performed: there is no browser, desktop session or sound device here.
 class TestPlatform : public Platform {
 public:
     bool openLink(const QString& link) override {
         openedLinks.append(link);
         return true;
     }
+    bool openProgram(const QString& path) override {
+        startedPrograms.append(path);
+        return true;
+    }
     void playSound(const QString& path) override { playedSounds.append(path); }
 
     QStringList openedLinks;
+    QStringList startedPrograms;
     QStringList playedSounds;
 };
 
@@ -88,6 +93,19 @@ public:
     Translator translator;
     RecordingNotifier notifier;
     AppContext ctx;
+};
+
+// While it lives, the process's random source fails (RAND_bytes returns 0), through OpenSSL's
+// own hook for replacing it.
+class FailingRandomSource {
+public:
+    FailingRandomSource();
+    ~FailingRandomSource();
+    FailingRandomSource(const FailingRandomSource&) = delete;
+    FailingRandomSource& operator=(const FailingRandomSource&) = delete;
+
+private:
+    const struct rand_meth_st* m_old;
 };
 
 QByteArray readFileBytes(const QString& path);

@@ -20,11 +20,16 @@ bool LinuxPlatform::openLink(const QString& link) {
     if (link.trimmed().isEmpty() || link == QLatin1String("NoLink"))
         return false;
     const QFileInfo file(link);
-    if (file.isFile() && file.isExecutable())
-        return QProcess::startDetached(file.absoluteFilePath(), {});
     const QUrl url =
         file.exists() ? QUrl::fromLocalFile(file.absoluteFilePath()) : QUrl::fromUserInput(link);
     return url.isValid() && QDesktopServices::openUrl(url);
+}
+
+bool LinuxPlatform::openProgram(const QString& path) {
+    const QFileInfo file(path);
+    if (file.isFile() && file.isExecutable())
+        return QProcess::startDetached(file.absoluteFilePath(), {});
+    return openLink(path);
 }
 
 void LinuxPlatform::playSound(const QString& path) {

@@ -14,6 +14,7 @@ public:
     ~LinuxPlatform() override;
 
     bool openLink(const QString& link) override;
+    bool openProgram(const QString& path) override;
     void playSound(const QString& path) override;
 
 private:
