@@ -125,9 +125,13 @@ void HttpClient::startNext() {
     });
     connect(reply, &QNetworkReply::metaDataChanged, this, &HttpClient::checkAnnouncedSize);
     connect(reply, &QNetworkReply::readyRead, this, &HttpClient::readAvailable);
-    connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
-        if (m_current && m_current->failure == HttpFailure::None)
-            emit progress(received, total);
+    connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
+        if (!m_current || m_current->failure != HttpFailure::None || !m_reply)
+            return;
+        // Only a size the reply announced counts: at the end Qt reports the received bytes as
+        // the total of a reply that announced none.
+        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        emit progress(received, length.isValid() ? length.toLongLong() : -1);
     });
     connect(reply, &QNetworkReply::finished, this, &HttpClient::replyFinished);
     m_stallTimer.start(m_stallTimeoutMs);
@@ -173,19 +177,19 @@ void HttpClient::fail(HttpFailure failure, const QString& text) {
     m_current->errorText = text;
     m_connectTimer.stop();
     m_stallTimer.stop();
-    if (m_reply)
+    if (m_reply && !m_reply->isFinished())
         m_reply->abort(); // finished() follows
 }
 
 void HttpClient::replyFinished() {
     m_connectTimer.stop();
     m_stallTimer.stop();
+    if (!m_reply || !m_current)
+        return;
+    readAvailable(); // what arrived with the end
     QNetworkReply* reply = m_reply.data();
     m_reply.clear();
-    if (!reply || !m_current)
-        return;
     reply->deleteLater();
-    readAvailable();
 
     Request& r = *m_current;
     HttpResult result;
