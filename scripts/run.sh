@@ -23,6 +23,8 @@ stop_service() {
   rm -f "$address_file"
 }
 trap stop_service EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
 
 url=
 for _ in $(seq 100); do
