@@ -1,5 +1,7 @@
 # Two commands do all set-up on a fresh Debian machine:
-#   make run    installs what is missing, builds, and opens the window
+#   make run    installs what is missing, builds, starts the reference web service on a free
+#               loopback port, opens the window against it, and stops the service when the
+#               window closes
 #   make test   installs what is missing, builds, and runs the whole test suite
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
