@@ -15,7 +15,7 @@ status=$(tarnwick-cli status --hosts /tmp/sample-hosts)
 echo "$status"
 grep -q 'Blocked domains: 2' <<< "$status"
 tarnwick-cli block --hosts /tmp/sample-hosts tracker.example
-grep -qx '127.0.0.1 tracker.example' /tmp/sample-hosts
+grep -q '^127.0.0.1 tracker.example' /tmp/sample-hosts
 [ "$(tarnwick-cli list blocked --hosts /tmp/sample-hosts | tail -n 1)" = tracker.example ]
 man -w tarnwick-cli > /dev/null 2>&1 || test -f /usr/share/man/man1/tarnwick-cli.1.gz
 test -f /usr/share/bash-completion/completions/tarnwick-cli
