@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc)
 # CI sets TARNWICK_WERROR=ON: a warning fails the build there.
 TARNWICK_WERROR ?= OFF
 
-.PHONY: all deps configure build run test test-sanitize bench format install clean
+.PHONY: all deps configure build run test test-sanitize bench format install package package-check clean
 
 all: build
 
@@ -44,6 +44,14 @@ format:
 
 install: build
 	@cmake --install $(BUILD) --prefix $(or $(PREFIX),/opt/tarnwick)
+
+# The Debian package, $(BUILD)/tarnwick_<version>_<arch>.deb.
+package: build
+	@cd $(BUILD) && cpack -G DEB -C $(BUILD_TYPE) >/dev/null && ls -1 $$PWD/tarnwick_*.deb
+
+# The package validated and installed into a fresh Debian root (root and the Debian mirror).
+package-check: package
+	@bash scripts/package-check.sh $(BUILD)
 
 clean:
 	@rm -rf $(BUILD) build-sanitize
