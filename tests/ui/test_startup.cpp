@@ -87,7 +87,8 @@ void TestStartup::missingLanguageFileIsReported() {
     QCOMPARE(f.app.platform.playedSounds,
              QStringList{f.app.bin(QStringLiteral("res/status_error.wav"))});
     QCOMPARE(f.find<QLabel>(QStringLiteral("Menu1_label"))->text(), QString());
-    QCOMPARE(f.main().notifications().messageLink(), QStringLiteral("https://help.invalid/"));
+    QCOMPARE(f.main().notifications().messageLink().value_or(QString()),
+             QStringLiteral("https://help.invalid/"));
     QCOMPARE(f.main().CurrentPage(), 1);
 }
 
