@@ -83,6 +83,11 @@ void SideMenu::unhighlight(Page page) {
     colourLabel(label(page), kNormalLabel);
 }
 
+void SideMenu::retranslate() {
+    for (Page page : kPages)
+        label(page)->setText(m_ctx.LoadTranslation(QStringLiteral("Menu%1_Label").arg(int(page))));
+}
+
 void SideMenu::resetScroll() {
     m_scrolled = nullptr;
     {

@@ -25,6 +25,8 @@ public:
     void highlight(Page page);
     // The normal colours on the page's entry.
     void unhighlight(Page page);
+    // The entries' texts from the current language.
+    void retranslate();
 
     // The scroll bar back at its top, without moving any page, disabled and moving nothing.
     void resetScroll();

@@ -8,7 +8,6 @@
 #include "core/StartupHooks.h"
 #include "editor/ui/EditorPage.h"
 #include "hosts/ui/HomePage.h"
-#include "i18n/ui/InterfaceTexts.h"
 #include "online/ui/AddOnsPage.h"
 #include "platform/SafeFile.h"
 #include "security/ui/SecurityPage.h"
@@ -188,9 +187,19 @@ void TMain::LoadLanguage() {
                                 QStringLiteral("Error %1.").arg(e->message), Priority::Result,
                                 QStringLiteral("ReadMore"));
     }
-    applyInterfaceTexts(this, m_ctx, m_registry.ReadRegistry(QStringLiteral("AppId")));
+    showBuildLine();
+    m_sideMenu->retranslate();
     emit languageChanged();
     QCoreApplication::processEvents();
+}
+
+// The lower-cased version line with the installation id: "version 2.5.rc1 - #id".
+void TMain::showBuildLine() {
+    const QString line = m_ctx.LoadTranslation(QStringLiteral("Version")) + QLatin1Char(' ') +
+                         m_ctx.ReadOption(Option::Version) + QLatin1Char('.') +
+                         m_ctx.ReadOption(Option::SubVersion) + QStringLiteral(" - #") +
+                         m_registry.ReadRegistry(QStringLiteral("AppId"));
+    ui->label_BuildInfo->setText(asciiLower(line));
 }
 
 void TMain::firstStart() {

@@ -91,6 +91,7 @@ private:
 
     bool LoadOptions();
     void firstStart();
+    void showBuildLine();
     void showEditor();
     void showInContainer(PageWidget* page);
     void applyWindowFlags(bool sizeable, bool maximiseButton);

@@ -1,6 +1,7 @@
 #include "BackupsPage.h"
 
 #include "backups/BackupNames.h"
+#include "i18n/ui/InterfaceTexts.h"
 #include "services/AppContext.h"
 #include "ui_BackupsPage.h"
 #include "widgets/Dialogs.h"
@@ -48,6 +49,25 @@ void BackupsPage::onSelected(Page) {
     QPushButton* dir = ui->button_Menu6_OpenDir;
     create->move(box->width() - create->width(), create->y());
     dir->move(create->x() - kGap - dir->width(), dir->y());
+}
+
+void BackupsPage::retranslate() {
+    const AppContext& ctx = services().context();
+    setTexts(this, ctx,
+             {
+                 {"label_Menu6_CreateBackup", "CreateBackup"},
+                 {"label_Menu6_UseAutoName", "UseAutoName"},
+                 {"button_Menu6_OpenDir", "Dir"},
+                 {"button_Menu6_CreateBackup", "Create"},
+                 {"label_Menu6_BackupOptions", "BackupOptions"},
+                 {"label_Menu6_AutoBackup", "AutoBackup"},
+                 {"label_Menu6_MyBackups", "MyBackups"},
+                 {"button_Menu6_ReloadBackups", "Reload"},
+                 {"button_Menu6_Delete", "Delete"},
+                 {"button_Menu6_ApplyBackup", "ApplyThisBackup"},
+             });
+    setControlText(this, "label_Menu6_BackupName",
+                   withColon(ctx.LoadTranslation(QStringLiteral("BackupName"))));
 }
 
 void BackupsPage::LoadBackups() {

@@ -18,6 +18,7 @@ public:
 
     // Selected: lays out the name box.
     void onSelected(Page previous) override;
+    void retranslate() override;
     // Fills the list from the backups folder and sets its caption.
     void LoadBackups();
 

@@ -5,6 +5,7 @@
 #include "EditorToolbar.h"
 #include "HostsEditor.h"
 #include "hosts/HostsAnalysis.h"
+#include "i18n/ui/InterfaceTexts.h"
 #include "services/AppContext.h"
 #include "ui_EditorPage.h"
 #include "widgets/PageServices.h"
@@ -100,6 +101,41 @@ std::optional<QByteArray> EditorPage::readHostsFile(const QString& operation) co
     if (!content)
         services().context().reportFailure(operation, error);
     return content;
+}
+
+void EditorPage::retranslate() {
+    const AppContext& ctx = services().context();
+    setTexts(this, ctx,
+             {
+                 {"label_editor_Actions", "Actions"},
+                 {"label_editor1_Block", "BlockDomain"},
+                 {"label_editor2_Unblock", "UnblockDomain"},
+                 {"label_editor3_Boost", "BoostDomain"},
+                 {"label_editor4_Unboost", "UnboostDomain"},
+                 {"label_editor5_Redirect", "CreateRedirection"},
+                 {"label_editor6_Backups", "Menu6_Label"},
+                 {"label_editor_Informations", "Informations"},
+                 {"label_editor_selectedLine", "SelectedLine"},
+             });
+    // The return bar lies in the window, outside the page.
+    setTexts(m_slide->returnBar(), ctx, {{"label_EditorGoBack", "ReturnToEditor"}});
+    setTexts(this, ctx,
+             {
+                 {"toolbar_Button1", "SaveHosts", TextTarget::Hint},
+                 {"toolbar_Button2", "OpenHostsDir", TextTarget::Hint},
+                 {"toolbar_Button3", "ReloadHosts", TextTarget::Hint},
+                 {"toolbar_Button4", "ExportHosts", TextTarget::Hint},
+                 {"toolbar_Button5", "ImportFile", TextTarget::Hint},
+                 {"toolbar_Button6", "CreateBackup", TextTarget::Hint},
+                 {"toolbar_Button7", "CopySelection", TextTarget::Hint},
+                 {"toolbar_Button8", "CopyHosts", TextTarget::Hint},
+                 {"toolbar_Button10", "Paste", TextTarget::Hint},
+                 {"toolbar_Button11", "Undo", TextTarget::Hint},
+                 {"toolbar_Button12", "Redo", TextTarget::Hint},
+                 {"toolbar_Button13", "SendAddOn", TextTarget::Hint},
+                 {"toolbar_Button14", "ImportAddOn", TextTarget::Hint},
+                 {"toolbar_Button15", "Close", TextTarget::Hint},
+             });
 }
 
 TextLines EditorPage::editorLines() const {

@@ -25,6 +25,7 @@ public:
     // while the editor is already in editor mode; then the maximise tip.
     void onSelected(Page previous) override;
     bool scrolls() const override { return false; }
+    void retranslate() override;
 
     // Mode 1 fills the editor from the hosts file; any other mode does nothing. A file that
     // cannot be read is reported and the editor keeps its text.

@@ -1,6 +1,7 @@
 #include "HomePage.h"
 
 #include "hosts/HostsAnalysis.h"
+#include "i18n/ui/InterfaceTexts.h"
 #include "services/AppContext.h"
 #include "ui_HomePage.h"
 #include "widgets/Dialogs.h"
@@ -46,6 +47,22 @@ HomePage::~HomePage() = default;
 
 void HomePage::onSelected(Page) {
     AnalyseHosts(true);
+}
+
+void HomePage::retranslate() {
+    setTexts(this, services().context(),
+             {
+                 {"label_Menu1_Yourhostsfile", "YourHostsFile"},
+                 {"label_Menu1_block", "BlockDomain"},
+                 {"label_Menu1_unblock", "UnblockDomain"},
+                 {"label_Menu1_boost", "BoostDomain"},
+                 {"label_Menu1_unboost", "UnboostDomain"},
+                 {"edit_menu1_block", "DefaultDomainUrl"},
+                 {"edit_menu1_boost", "DefaultDomainUrl"},
+                 {"button_Menu1_Reload", "Reload"},
+                 {"button_Menu1_Save", "Save"},
+                 {"button_Menu1_Show", "Show"},
+             });
 }
 
 void HomePage::AnalyseHosts(bool showStatus) {

@@ -22,6 +22,7 @@ public:
     // Selected: analyses the hosts list with its status texts.
     void onSelected(Page previous) override;
     bool scrolls() const override { return false; }
+    void retranslate() override;
 
     // Analyses the hosts list into BlockedList and BoostedList and refreshes the analysis
     // text, the two counts and the two drop-down lists.

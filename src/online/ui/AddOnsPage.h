@@ -14,4 +14,5 @@ public:
     void onSelected(Page previous) override;
     // Only a catalogue taller than the view scrolls.
     bool scrolls() const override { return height() > kMinimumHeight; }
+    void retranslate() override;
 };

@@ -11,4 +11,5 @@ public:
 
     // Selected: the password tip, once, while help is on.
     void onSelected(Page previous) override;
+    void retranslate() override;
 };

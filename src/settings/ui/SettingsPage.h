@@ -10,4 +10,8 @@ public:
 
     // Left for another page: scrolled back to its top.
     void onLeft() override;
+    void retranslate() override;
+
+private:
+    void fillLanguages();
 };
