@@ -133,7 +133,7 @@ void editorPage(const BenchFile& file, BenchTable& table) {
     int n = 0;
     table.record(QStringLiteral("block arrow on the editor's lines"), file.lines,
                  fastestMs(kRepeats, [&] {
-                     actions.ShowAction(1);
+                     actions.ShowAction(EditorAction::Block);
                      domain->setText(QStringLiteral("bench%1.editor.example").arg(n++));
                      actions.arrowClick();
                      settle();
@@ -142,7 +142,7 @@ void editorPage(const BenchFile& file, BenchTable& table) {
     // The unblock row: the analysis of the editor's lines and the filled drop-down list.
     table.record(QStringLiteral("unblock row opened (analysis + list)"), file.lines,
                  fastestMs(kRepeats, [&] {
-                     actions.ShowAction(2);
+                     actions.ShowAction(EditorAction::Unblock);
                      settle();
                  }));
 

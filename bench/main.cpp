@@ -118,7 +118,7 @@ int peakMemory(const QString& hostsPath) {
                hosts.lines(), hosts.domains());
     MakeAction(main.context(), "memory.bench.example", DomainAction::Unblock,
                LinesSource::HostsList, hosts.lines(), hosts.domains());
-    main.SaveHosts(LinesSource::HostsList);
+    hosts.SaveHosts(hosts.lines());
     QCoreApplication::processEvents();
     std::printf("%ld\n", peakKilobytes());
     return 0;

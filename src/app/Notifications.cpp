@@ -4,8 +4,6 @@
 #include "ui_TMain.h"
 
 #include <QCoreApplication>
-#include <QEvent>
-#include <QMouseEvent>
 
 Notifications::Notifications(Ui::TMain& ui, Platform& platform, QWidget* window)
     : QObject(window), ui(ui), m_platform(platform), m_window(window) {
@@ -30,55 +28,71 @@ Notifications::Notifications(Ui::TMain& ui, Platform& platform, QWidget* window)
         }
         placeMessage();
     });
-    for (QWidget* w :
-         {static_cast<QWidget*>(ui.label_panel_bottom_close),
-          static_cast<QWidget*>(ui.label_MessageClose),
-          static_cast<QWidget*>(ui.icon_Message_Shortcut), static_cast<QWidget*>(ui.label_Tooltip)})
-        w->installEventFilter(this);
+
+    connect(ui.label_panel_bottom_close, &ClickableLabel::clicked, this,
+            &Notifications::clearStatus);
+    connect(ui.label_MessageClose, &ClickableLabel::clicked, this, &Notifications::closeMessage);
+    connect(ui.icon_Message_Shortcut, &ClickableLabel::clicked, this, [this] {
+        if (m_messageLink)
+            m_platform.openLink(*m_messageLink);
+    });
+    // The new-version notice is a link to the download page.
+    connect(ui.label_Tooltip, &ClickableLabel::clicked, this, [this] {
+        if (newVersionShown())
+            m_platform.openLink(m_downloadLink);
+    });
+    connect(ui.label_Tooltip, &ClickableLabel::entered, this, [this] {
+        if (newVersionShown())
+            this->ui.label_Tooltip->setCursor(Qt::PointingHandCursor);
+    });
+    connect(ui.label_Tooltip, &ClickableLabel::left, this,
+            [this] { this->ui.label_Tooltip->unsetCursor(); });
 }
 
-QLabel* Notifications::iconFor(int icon) const {
+QLabel* Notifications::iconFor(StatusIcon icon) const {
     switch (icon) {
-    case IconWarning:
+    case StatusIcon::Warning:
         return ui.icon_tooltip_warning;
-    case IconInfo:
+    case StatusIcon::Info:
         return ui.icon_tooltip_info;
-    case IconError:
+    case StatusIcon::Error:
         return ui.icon_tooltip_error;
-    case IconAdd:
+    case StatusIcon::Add:
         return ui.icon_tooltip_add;
-    case IconFile:
+    case StatusIcon::File:
         return ui.icon_tooltip_file;
-    case IconUpdate:
+    case StatusIcon::Update:
         return ui.icon_tooltip_update;
-    default:
-        return nullptr;
+    case StatusIcon::None:
+        break;
     }
+    return nullptr;
 }
 
-void Notifications::UpdateStatus(const QString& text, int icon, int priority) {
-    if (m_statusPriority > priority)
+void Notifications::UpdateStatus(const QString& text, StatusIcon icon, Priority priority) {
+    if (m_statusPriority > int(priority))
         return;
-    for (int i = IconWarning; i <= IconUpdate; ++i)
-        iconFor(i)->hide();
+    for (StatusIcon shown : {StatusIcon::Warning, StatusIcon::Info, StatusIcon::Error,
+                             StatusIcon::Add, StatusIcon::File, StatusIcon::Update})
+        iconFor(shown)->hide();
     QString colour = QStringLiteral("#C0C0C0");
     QLabel* label = ui.label_Tooltip;
-    if (icon == IconNone) {
-        label->move(5, label->y());
-    } else if (QLabel* picture = iconFor(icon)) {
+    if (QLabel* picture = iconFor(icon)) {
         label->move(22, label->y());
         picture->show();
-        if (icon == IconError)
+        if (icon == StatusIcon::Error)
             colour = QStringLiteral("#BB3939");
+    } else {
+        label->move(5, label->y());
     }
     label->setStyleSheet(
         QStringLiteral("color: %1; font-size: 11px; background: transparent;").arg(colour));
     label->setText(text);
     label->adjustSize();
     ui.label_panel_bottom_close->show();
-    m_statusPriority = priority;
+    m_statusPriority = int(priority);
     QCoreApplication::processEvents();
-    if (priority >= 4) {
+    if (priority >= Priority::Serious) {
         m_platform.playSound(m_platform.binPath(QStringLiteral("res/status_error.wav")));
         m_status.stop();
     } else {
@@ -87,23 +101,22 @@ void Notifications::UpdateStatus(const QString& text, int icon, int priority) {
 }
 
 void Notifications::clearStatus() {
-    m_statusPriority = 1;
-    UpdateStatus(QString(), IconNone, 1);
+    m_statusPriority = int(Priority::Progress);
+    UpdateStatus(QString(), StatusIcon::None, Priority::Progress);
     ui.label_panel_bottom_close->hide();
     m_status.stop();
 }
 
-void Notifications::OpenMessage(const QString& text, const QString& link) {
+void Notifications::OpenMessage(const QString& text, const OptionalLink& link) {
     if (m_messageTop == kMessageClosedTop) {
         ui.panel_bottom_shadow->raise();
         ui.panel_bottom->raise();
         m_messageOpen.start();
     }
     ui.label_Message->setText(text);
-    const bool hasLink = link != kNoLink;
-    ui.icon_Message_Shade->setVisible(hasLink);
-    ui.icon_Message_Shortcut->setVisible(hasLink);
-    m_messageLink = hasLink ? link : kNoLink;
+    ui.icon_Message_Shade->setVisible(link.has_value());
+    ui.icon_Message_Shortcut->setVisible(link.has_value());
+    m_messageLink = link;
 }
 
 void Notifications::layoutForHeight(int height) {
@@ -117,26 +130,4 @@ void Notifications::layoutForHeight(int height) {
 void Notifications::placeMessage() {
     // The slide positions are those of the 640 x 400 window; a taller window moves them down.
     ui.panel_bottom_shadow->move(0, m_messageTop + (m_window->height() - 400));
-}
-
-bool Notifications::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui.label_Tooltip) {
-        if (event->type() == QEvent::Enter && m_statusPriority == 5)
-            ui.label_Tooltip->setCursor(Qt::PointingHandCursor);
-        else if (event->type() == QEvent::Leave)
-            ui.label_Tooltip->unsetCursor();
-    }
-    if (event->type() != QEvent::MouseButtonRelease)
-        return false;
-    if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
-        return false;
-    if (watched == ui.label_panel_bottom_close)
-        clearStatus();
-    else if (watched == ui.label_MessageClose)
-        closeMessage();
-    else if (watched == ui.icon_Message_Shortcut)
-        m_platform.openLink(m_messageLink);
-    else if (watched == ui.label_Tooltip && m_statusPriority == 5)
-        m_platform.openLink(m_downloadLink);
-    return false;
 }

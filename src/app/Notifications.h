@@ -21,8 +21,8 @@ public:
 
     Notifications(Ui::TMain& ui, Platform& platform, QWidget* window);
 
-    void UpdateStatus(const QString& text, int icon, int priority) override;
-    void OpenMessage(const QString& text, const QString& link) override;
+    void UpdateStatus(const QString& text, StatusIcon icon, Priority priority) override;
+    void OpenMessage(const QString& text, const OptionalLink& link) override;
 
     // Clears the status bar (the 7-second timer and the close mark).
     void clearStatus();
@@ -30,7 +30,7 @@ public:
     void closeMessage() { m_messageClose.start(); }
 
     int statusPriority() const { return m_statusPriority; }
-    QString messageLink() const { return m_messageLink; }
+    OptionalLink messageLink() const { return m_messageLink; }
     // The message container's top in the coordinates of the 640 x 400 window.
     int messageTop() const { return m_messageTop; }
     bool messageOpen() const { return m_messageTop == kMessageOpenTop; }
@@ -41,12 +41,10 @@ public:
     // Places the bottom widgets for the window's current height.
     void layoutForHeight(int height);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void placeMessage();
-    QLabel* iconFor(int icon) const;
+    QLabel* iconFor(StatusIcon icon) const;
+    bool newVersionShown() const { return m_statusPriority == int(Priority::NewVersion); }
 
     Ui::TMain& ui;
     Platform& m_platform;
@@ -56,6 +54,6 @@ private:
     QTimer m_messageClose;
     int m_statusPriority = 0;
     int m_messageTop = kMessageClosedTop;
-    QString m_messageLink = kNoLink;
+    OptionalLink m_messageLink;
     QString m_downloadLink;
 };

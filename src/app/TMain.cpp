@@ -1,15 +1,20 @@
 #include "TMain.h"
 
 #include "Notifications.h"
+#include "SideMenu.h"
 #include "backups/Backups.h"
 #include "backups/ui/BackupsPage.h"
 #include "core/Platform.h"
+#include "core/StartupHooks.h"
 #include "editor/ui/EditorPage.h"
 #include "hosts/ui/HomePage.h"
-#include "i18n/ui/InterfaceTexts.h"
+#include "online/ui/AddOnsPage.h"
 #include "platform/SafeFile.h"
+#include "security/ui/SecurityPage.h"
+#include "settings/ui/SettingsPage.h"
 #include "ui_TMain.h"
 #include "widgets/Dialogs.h"
+#include "widgets/Fonts.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -22,19 +27,10 @@ static void initResources() {
 namespace {
 std::unique_ptr<Ui::TMain> createUi(QWidget* window) {
     initResources();
-    // Arial's metric-compatible stand-in on Linux desktops.
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    registerFontSubstitutes();
     auto ui = std::make_unique<Ui::TMain>();
     ui->setupUi(window);
     return ui;
-}
-
-QWidget* emptyPage(QWidget* container, const char* name, int height) {
-    auto* page = new QWidget(container);
-    page->setObjectName(QLatin1String(name));
-    page->setGeometry(0, 0, 415, height);
-    page->hide();
-    return page;
 }
 } // namespace
 
@@ -42,63 +38,93 @@ TMain::TMain(Platform& platform, Dialogs& dialogs, QWidget* parent)
     : QWidget(parent), ui(createUi(this)), m_platform(platform), m_dialogs(dialogs),
       m_notifications(new Notifications(*ui, platform, this)),
       m_ctx(platform, m_options, m_translator, *m_notifications),
-      m_registry(m_ctx, platform.registryDir), m_hosts(m_ctx) {
+      m_registry(m_ctx, platform.registryDir), m_hosts(m_ctx),
+      m_services(m_ctx, dialogs, m_hosts, m_registry), m_sideMenu(new SideMenu(*ui, m_ctx, this)) {
     setObjectName(QStringLiteral("Main"));
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(13);
-    setFont(font);
+    setFont(sansFont(13));
 
-    m_home = new HomePage(*this, ui->panel_Container);
-    m_home->setGeometry(0, 0, 415, 282);
-    m_addOnsPage = emptyPage(ui->panel_Container, "panel_Menu3", 287);
-    m_settingsPage = emptyPage(ui->panel_Container, "panel_Menu4", 487);
-    m_securityPage = emptyPage(ui->panel_Container, "panel_Menu5", 527);
-    m_backups = new BackupsPage(*this, ui->panel_Container);
-    m_backups->setGeometry(0, 0, 415, 385);
-    for (QWidget* page : {static_cast<QWidget*>(m_home), static_cast<QWidget*>(m_backups)})
-        page->hide();
-    ui->ScrollBar->raise();
-
-    m_editor = new EditorPage(*this, this);
-    m_editor->setGeometry(0, 55, 640, 320);
-    m_editor->lower();
+    createPages();
+    connect(m_sideMenu, &SideMenu::pageClicked, this, qOverload<Page>(&TMain::SelectTab));
     ui->panel_letsgo->hide();
-
-    for (int n = 1; n <= 6; ++n)
-        menuLabel(n)->installEventFilter(this);
-    for (QWidget* w : {
-             static_cast<QWidget*>(ui->icon_1_help),
-             static_cast<QWidget*>(ui->icon_2_wordpress),
-             static_cast<QWidget*>(ui->icon_3_feedback),
-             static_cast<QWidget*>(ui->icon_4_paypal),
-             static_cast<QWidget*>(ui->image_letsgo_start),
-         })
-        w->installEventFilter(this);
-    connect(ui->ScrollBar, &QScrollBar::valueChanged, this, &TMain::ScrollBarChange);
+    connect(ui->image_letsgo_start, &ClickableLabel::clicked, ui->panel_letsgo, &QWidget::hide);
 
     m_onlineTimer.setObjectName(QStringLiteral("timer_Online"));
     m_onlineTimer.setSingleShot(true);
     m_onlineTimer.setInterval(1000);
-    connect(&m_onlineTimer, &QTimer::timeout, this, &TMain::getOnlineInfo);
     m_onlineTimer.start();
 
-    setEditorWindowState(false);
+    createFeatures();
+    switchWindowState(WindowState::Compact);
 }
 
 TMain::~TMain() {
-    // The controls go first, while the window's parts they report to still exist; their
-    // destruction sends events through the filters, which are taken down before.
-    m_destroying = true;
+    // The controls go first, while the window's parts they report to still exist.
     delete m_notifications;
     qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
+
+// The five scrolling pages share the container beside the side menu; the editor covers the
+// whole page area.
+void TMain::createPages() {
+    QWidget* container = ui->panel_Container;
+    m_home = new HomePage(m_services, container);
+    m_home->setGeometry(0, 0, 415, 282);
+    m_backups = new BackupsPage(m_services, container);
+    m_backups->setGeometry(0, 0, 415, 385);
+    m_editor = new EditorPage(m_services, this);
+    m_editor->setGeometry(0, 55, 640, 320);
+    m_editor->lower();
+
+    for (PageWidget* page : {static_cast<PageWidget*>(m_home), static_cast<PageWidget*>(m_editor),
+                             static_cast<PageWidget*>(new AddOnsPage(m_services, container)),
+                             static_cast<PageWidget*>(new SettingsPage(m_services, container)),
+                             static_cast<PageWidget*>(new SecurityPage(m_services, container)),
+                             static_cast<PageWidget*>(m_backups)}) {
+        m_pages[int(page->page())] = page;
+        if (page != m_editor)
+            page->hide();
+        connectPage(page);
+    }
+    ui->ScrollBar->raise();
+
+    connect(m_editor, &EditorPage::closed, this,
+            [this] { SelectTab(m_startPage == Page::Editor ? Page::Home : m_startPage); });
+    connect(m_editor, &EditorPage::windowSizeableRequested, this,
+            [this] { applyWindowFlags(true, false); });
+}
+
+void TMain::connectPage(PageWidget* page) {
+    connect(page, &PageWidget::pageRequested, this, qOverload<Page>(&TMain::SelectTab));
+    connect(page, &PageWidget::windowStateRequested, this, &TMain::switchWindowState);
+    connect(page, &PageWidget::messageCloseRequested, this, [this] {
+        if (messageOpen())
+            closeMessage();
+    });
+    connect(page, &PageWidget::raisedInWindow, this, &TMain::raisedInWindow);
+    connect(this, &TMain::languageChanged, page, &PageWidget::retranslate);
+}
+
+// The features that plug into start-up and the window: each is created here, registered for
+// its start-up steps and connected to the window's signals. The switches, the lock panel, the
+// online services and the console come here.
+void TMain::createFeatures() {}
+
+void TMain::registerFeature(StartupHooks& feature) {
+    m_features.push_back(&feature);
+}
+
+template <typename Step> void TMain::runStartupHooks(Step step) {
+    for (StartupHooks* feature : m_features)
+        (feature->*step)();
 }
 
 bool TMain::formCreate() {
     // 1. AppDir comes with the platform; 2. the language list starts empty.
     m_translator.clear();
-    // 3. Options.
+    // 3. Options, then what the features restore from them.
     if (!LoadOptions())
         return false;
+    runStartupHooks(&StartupHooks::optionsLoaded);
     m_notifications->setDownloadLink(m_ctx.ReadOption(Option::DownloadUrl));
     // 4. Language and control texts.
     LoadLanguage();
@@ -106,28 +132,25 @@ bool TMain::formCreate() {
     if (QFile::exists(m_ctx.binPath(QStringLiteral("first_use"))))
         firstStart();
     // 6. Lock panel.
-    showLockPanelIfOn();
+    runStartupHooks(&StartupHooks::beforeHostsLoaded);
     // 7. Hosts file.
     if (std::optional<Error> e = m_hosts.LoadHostsFile()) {
         m_dialogs.error(
             QStringLiteral("Error (%1) with message %2 occurred.").arg(e->kindName(), e->message));
         return false;
     }
-    // 8. Backups list.
+    // 8. Backups list; 9. the installation id when none is stored.
     m_backups->LoadBackups();
-    // 9. Installation id.
-    if (m_registry.ReadRegistry(QStringLiteral("Appid")).isEmpty())
-        getAppId();
-    // 10. Start-up backup; the date is made safe for a file name.
-    Backups(m_ctx).AutoBackupAtStart();
+    runStartupHooks(&StartupHooks::backupsLoaded);
+    // 10. Start-up backup.
+    m_services.backups().AutoBackupAtStart();
     // 11. Failed-attempts log.
-    showFailedAttemptsLog();
+    runStartupHooks(&StartupHooks::startupBackupDone);
     // 12. The blocked and boosted lists start empty with the home page.
     // 13. Opening page. A value that is not a number opens the home page.
     bool ok = false;
-    m_startPage = m_ctx.ReadOption(Option::OpeningTab).trimmed().toInt(&ok);
-    if (!ok)
-        m_startPage = 1;
+    const int opening = m_ctx.ReadOption(Option::OpeningTab).trimmed().toInt(&ok);
+    m_startPage = ok ? Page(opening) : Page::Home;
     SelectTab(m_startPage);
     // 14. Online timer.
     if (m_ctx.ReadOption(Option::CheckForUpdates) == QLatin1String("false"))
@@ -149,32 +172,38 @@ bool TMain::LoadOptions() {
     }
     m_options = Options(std::move(*lines));
     m_optionsLoaded = true;
-    restoreSwitches();
     return true;
-}
-
-void TMain::restoreSwitches() {
-    // The stored switches and the stored advert are restored here once they exist.
 }
 
 void TMain::LoadLanguage() {
     const QString path = m_ctx.binPath(QStringLiteral("lng/")) + m_ctx.ReadOption(Option::Language);
     if (std::optional<Error> e = m_translator.load(path)) {
+        const QString operation = QStringLiteral("P_LoadLanguage");
         if (e->kind == ErrorKind::EFOpenError)
-            m_ctx.reportError(QStringLiteral("[P_LoadLanguage/EFOpenError] ") +
-                                  m_ctx.LoadTranslation(QStringLiteral("EFOpenError")),
-                              4, QStringLiteral("EFOpenError_More"));
+            m_ctx.reportFailure(operation, e->kindName(), m_ctx.LoadTranslation(e->kindName()),
+                                Priority::Serious, QStringLiteral("EFOpenError_More"));
         else
-            m_ctx.reportError(
-                QStringLiteral("[P_LoadLanguage/%1] Error %2.").arg(e->kindName(), e->message), 3,
-                QStringLiteral("ReadMore"));
+            m_ctx.reportFailure(operation, e->kindName(),
+                                QStringLiteral("Error %1.").arg(e->message), Priority::Result,
+                                QStringLiteral("ReadMore"));
     }
-    applyInterfaceTexts(this, m_ctx, m_registry.ReadRegistry(QStringLiteral("AppId")));
+    showBuildLine();
+    m_sideMenu->retranslate();
+    emit languageChanged();
     QCoreApplication::processEvents();
 }
 
+// The lower-cased version line with the installation id: "version 2.5.rc1 - #id".
+void TMain::showBuildLine() {
+    const QString line = m_ctx.LoadTranslation(QStringLiteral("Version")) + QLatin1Char(' ') +
+                         m_ctx.ReadOption(Option::Version) + QLatin1Char('.') +
+                         m_ctx.ReadOption(Option::SubVersion) + QStringLiteral(" - #") +
+                         m_registry.ReadRegistry(QStringLiteral("AppId"));
+    ui->label_BuildInfo->setText(asciiLower(line));
+}
+
 void TMain::firstStart() {
-    getAppId();
+    runStartupHooks(&StartupHooks::firstStart);
     letsGo();
     QFile::remove(m_ctx.binPath(QStringLiteral("first_use")));
     QDir(m_ctx.binPath(QStringLiteral("update"))).removeRecursively();
@@ -184,34 +213,7 @@ void TMain::letsGo() {
     ui->label_letsgo_title->setText(m_ctx.LoadTranslation(QStringLiteral("ThankYou")));
     ui->panel_letsgo->show();
     ui->panel_letsgo->raise();
-    keepOverlaysOnTop();
-}
-
-void TMain::showLockPanelIfOn() {
-    // The lock panel comes with the security features.
-}
-
-void TMain::showFailedAttemptsLog() {
-    // The failed-attempts log comes with the security features.
-}
-
-void TMain::getAppId() {
-    // The installation id comes with the online services.
-}
-
-void TMain::getOnlineInfo() {
-    // The service information request comes with the online services.
-}
-
-void TMain::keepOverlaysOnTop() {
-    // The lock panel, once it exists, is raised here above whatever came to the front.
-}
-
-void TMain::SaveHosts(LinesSource source) {
-    if (source == LinesSource::HostsList)
-        m_hosts.SaveHosts(m_hosts.lines());
-    else
-        m_hosts.SaveHosts(m_editor->editorLines());
+    emit raisedInWindow();
 }
 
 bool TMain::messageOpen() const {
@@ -228,8 +230,8 @@ void TMain::formClose() {
     m_closed = true;
     const QString path = m_ctx.binPath(QStringLiteral("options.ini"));
     if (std::optional<Error> e = replaceFileContents(path, m_options.lines().toBytes()))
-        m_dialogs.error(
-            QStringLiteral("[P_SaveOptions/%1] %2 (%3)").arg(e->kindName(), e->message, path));
+        m_dialogs.error(failureText(QStringLiteral("P_SaveOptions"), e->kindName(),
+                                    e->message + QStringLiteral(" (") + path + QLatin1Char(')')));
 }
 
 void TMain::closeEvent(QCloseEvent* event) {

@@ -5,11 +5,14 @@
 #include "services/AppContext.h"
 #include "settings/Options.h"
 #include "settings/Registry.h"
-#include "widgets/Shell.h"
+#include "widgets/Page.h"
+#include "widgets/PageServices.h"
+#include "widgets/PageWidget.h"
 
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 class BackupsPage;
 class Dialogs;
@@ -17,14 +20,15 @@ class EditorPage;
 class HomePage;
 class Notifications;
 class Platform;
-class QLabel;
+class SideMenu;
+class StartupHooks;
 namespace Ui {
 class TMain;
 }
 
-// The one window: owns the shared state, runs start-up and shut-down, navigates between the
-// pages and carries the notification channels.
-class TMain : public QWidget, public Shell {
+// The one window: owns the shared state, creates the pages and the features and connects
+// them, runs start-up and shut-down, selects pages and takes its two shapes.
+class TMain : public QWidget {
     Q_OBJECT
 public:
     TMain(Platform& platform, Dialogs& dialogs, QWidget* parent = nullptr);
@@ -36,56 +40,61 @@ public:
     // The close sequence: writes the options file back.
     void formClose();
 
+    // Loads the chosen language file and has every part of the window set its texts.
     void LoadLanguage();
+    // The welcome panel of the first start.
     void letsGo();
 
-    // Shell
-    AppContext& context() override { return m_ctx; }
-    Dialogs& dialogs() override { return m_dialogs; }
-    HostsStore& hosts() override { return m_hosts; }
-    Registry& registry() override { return m_registry; }
-    HomePage& homePage() override { return *m_home; }
-    EditorPage& editorPage() override { return *m_editor; }
-    BackupsPage& backupsPage() override { return *m_backups; }
-    void SelectTab(int page) override;
-    int CurrentPage() const override { return m_currentPage; }
-    int StartPage() const override { return m_startPage; }
-    void setEditorWindowState(bool editor) override;
-    void makeWindowSizeable() override;
-    bool messageOpen() const override;
-    void closeMessage() override;
-    void keepOverlaysOnTop() override;
-    void SaveHosts(LinesSource source) override;
+    // Selects a page by its number; a number outside 1 to 6 selects nothing.
+    void SelectTab(int page);
+    void SelectTab(Page page);
+    int CurrentPage() const { return int(m_currentPage); }
+    int StartPage() const { return int(m_startPage); }
 
-    Notifications& notifications() { return *m_notifications; }
+    void switchWindowState(WindowState state);
+    WindowState currentWindowState() const { return m_windowState; }
+    bool messageOpen() const;
+    void closeMessage();
+
+    // The shared state, for the features and for tests.
+    AppContext& context() { return m_ctx; }
+    Dialogs& dialogs() { return m_dialogs; }
+    HostsStore& hosts() { return m_hosts; }
+    Registry& registry() { return m_registry; }
     Options& options() { return m_options; }
+    Notifications& notifications() { return *m_notifications; }
+    // The one-shot timer of the service-information request; the online services connect to
+    // its timeout.
     QTimer& onlineTimer() { return m_onlineTimer; }
-    QWidget* pagePanel(int page) const;
+    HomePage& homePage() { return *m_home; }
+    EditorPage& editorPage() { return *m_editor; }
+    BackupsPage& backupsPage() { return *m_backups; }
+    PageWidget* pagePanel(int page) const;
+
+signals:
+    // The language was loaded again: every page sets its texts.
+    void languageChanged();
+    // Something was brought to the front of the window: the lock panel, while shown, raises
+    // itself above it.
+    void raisedInWindow();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool LoadOptions();
-    void restoreSwitches();
-    void firstStart();
-    void showLockPanelIfOn();
-    void showFailedAttemptsLog();
-    void getAppId();
-    void getOnlineInfo();
+    void createPages();
+    void connectPage(PageWidget* page);
+    void createFeatures();
+    void registerFeature(StartupHooks& feature);
+    template <typename Step> void runStartupHooks(Step step);
 
+    bool LoadOptions();
+    void firstStart();
+    void showBuildLine();
+    void showEditor();
+    void showInContainer(PageWidget* page);
     void applyWindowFlags(bool sizeable, bool maximiseButton);
-    void highlight(int page);
-    void unhighlight(int page);
-    void enablePageScroll(QWidget* page);
-    void ScrollBarChange(int position);
-    void favouriteEnter(int n);
-    void favouriteLeave();
-    void favouriteClick(int n);
-    QLabel* menuLabel(int page) const;
-    QWidget* menuBar(int page) const;
 
     std::unique_ptr<Ui::TMain> ui;
     Platform& m_platform;
@@ -96,18 +105,20 @@ private:
     AppContext m_ctx;
     Registry m_registry;
     HostsStore m_hosts;
+    PageServices m_services;
+    SideMenu* m_sideMenu;
 
-    HomePage* m_home;
-    EditorPage* m_editor;
-    BackupsPage* m_backups;
-    QWidget* m_addOnsPage;
-    QWidget* m_settingsPage;
-    QWidget* m_securityPage;
+    HomePage* m_home = nullptr;
+    EditorPage* m_editor = nullptr;
+    BackupsPage* m_backups = nullptr;
+    // Indexed by page number; entry 0 stays empty.
+    PageWidget* m_pages[7] = {};
+    std::vector<StartupHooks*> m_features;
 
     QTimer m_onlineTimer;
-    int m_currentPage = 0;
-    int m_startPage = 0;
+    Page m_currentPage = Page::None;
+    Page m_startPage = Page::None;
+    WindowState m_windowState = WindowState::Compact;
     bool m_optionsLoaded = false;
     bool m_closed = false;
-    bool m_destroying = false;
 };

@@ -33,7 +33,7 @@ int main(int argc, char* argv[]) {
         window.context().UpdateStatus(
             QStringLiteral(
                 "Tarnwick runs without administrator rights: saving the hosts file will fail."),
-            1, 3);
+            StatusIcon::Warning, Priority::Result);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         window.move(screen->availableGeometry().center() - window.rect().center());
     window.show();

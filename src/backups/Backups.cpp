@@ -46,14 +46,6 @@ int moveWithoutReplacing(const QString& from, const QString& to) {
     return ::rename(src.constData(), dst.constData()) == 0 ? 0 : errno;
 }
 
-void syncFolder(const QString& folder) {
-    int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 void listFolder(const QString& folder, QList<BackupEntry>& out) {
     const QDir dir(folder);
     const QFileInfoList files =
@@ -133,7 +125,7 @@ bool Backups::CreateBackup(const QString& name, bool report) {
             m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("Backup")) +
                                    QStringLiteral(" \"") + name + QStringLiteral("\" ") +
                                    asciiLower(m_ctx.LoadTranslation(QStringLiteral("Created"))),
-                               IconAdd, 3);
+                               StatusIcon::Add, Priority::Result);
         return true;
     }
     return fail(report, errorFromErrno(ErrorKind::EFCreateError, EEXIST));
@@ -169,7 +161,7 @@ bool Backups::ApplyBackup(const BackupEntry& entry, TextLines& hostsLines) {
     hostsLines = std::move(*lines);
     m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("HostsFileReplaced")) +
                            QStringLiteral(" \"") + entry.name + QLatin1Char('"'),
-                       IconFile, 3);
+                       StatusIcon::File, Priority::Result);
     return true;
 }
 
@@ -187,5 +179,5 @@ void Backups::DeleteBackup(const BackupEntry& entry) {
     m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("Backup")) + QStringLiteral(" \"") +
                            entry.name + QStringLiteral("\" ") +
                            asciiLower(m_ctx.LoadTranslation(QStringLiteral("Deleted"))),
-                       IconNone, 3);
+                       StatusIcon::None, Priority::Result);
 }

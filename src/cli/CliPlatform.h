@@ -8,5 +8,6 @@ public:
     CliPlatform();
 
     bool openLink(const QString&) override { return false; }
+    bool openProgram(const QString&) override { return false; }
     void playSound(const QString&) override {}
 };

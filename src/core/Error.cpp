@@ -22,6 +22,10 @@ QString errorKindName(ErrorKind kind) {
     return QString();
 }
 
+QString failureText(const QString& operation, const QString& kind, const QString& detail) {
+    return QLatin1Char('[') + operation + QLatin1Char('/') + kind + QStringLiteral("] ") + detail;
+}
+
 QString systemMessage(int errnoValue) {
     return QString::fromLocal8Bit(std::strerror(errnoValue));
 }

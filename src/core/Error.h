@@ -23,6 +23,10 @@ struct Error {
     QString kindName() const { return errorKindName(kind); }
 };
 
+// How a failure reads on the status bar and in error boxes: "[" + operation + "/" + kind + "] "
+// + detail, the operation with its "P_" (or "BTN_") prefix.
+QString failureText(const QString& operation, const QString& kind, const QString& detail);
+
 // The system's message for an errno value.
 QString systemMessage(int errnoValue);
 Error errorFromErrno(ErrorKind kind, int errnoValue);

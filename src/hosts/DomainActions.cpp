@@ -1,5 +1,6 @@
 #include "DomainActions.h"
 
+#include "core/AsciiCase.h"
 #include "hosts/DomainIp.h"
 #include "services/AppContext.h"
 
@@ -7,10 +8,6 @@
 #include <vector>
 
 namespace {
-char asciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
 bool containsIgnoringCase(QByteArrayView line, QByteArrayView lowerMarker) {
     const qsizetype n = lowerMarker.size();
     for (qsizetype i = 0; i + n <= line.size(); ++i) {
@@ -172,43 +169,46 @@ ActionOutcome MakeAction(AppContext& ctx, QByteArrayView domain, DomainAction ac
     case DomainAction::Block:
         if (lists.blocked.joinedContains(domain)) {
             ctx.UpdateStatus(ctx.LoadTranslation(QStringLiteral("EnteredDomainBlocked")),
-                             IconWarning, 3);
+                             StatusIcon::Warning, Priority::Result);
             return ActionOutcome::Refused;
         }
         appendSeparator(lines);
         lines.append(joined({"# Blocking ", domain}));
         lines.append(joined({"127.0.0.1 ", domain}));
         lines.append(joined({"::1 ", domain}));
-        ctx.UpdateStatus(domainStatus(ctx, domain, hostsList ? "IsBlocked" : "IBlocked"), IconAdd,
-                         3);
+        ctx.UpdateStatus(domainStatus(ctx, domain, hostsList ? "IsBlocked" : "IBlocked"),
+                         StatusIcon::Add, Priority::Result);
         return ActionOutcome::Done;
 
     case DomainAction::Unblock:
         unblock(lines, domain);
-        ctx.UpdateStatus(domainStatus(ctx, domain, "IsUnblocked"), IconNone, 3);
+        ctx.UpdateStatus(domainStatus(ctx, domain, "IsUnblocked"), StatusIcon::None,
+                         Priority::Result);
         return ActionOutcome::Done;
 
     case DomainAction::Boost: {
         if (lists.boosted.joinedContains(domain)) {
             ctx.UpdateStatus(ctx.LoadTranslation(QStringLiteral("EnteredDomainBoosted")),
-                             IconWarning, 3);
+                             StatusIcon::Warning, Priority::Result);
             return ActionOutcome::Refused;
         }
         const QByteArray address = lookUp(ctx, domain, lookup);
         if (address == kNoPing) {
-            ctx.UpdateStatus(ctx.LoadTranslation(QStringLiteral("CantPing")), IconError, 4);
+            ctx.UpdateStatus(ctx.LoadTranslation(QStringLiteral("CantPing")), StatusIcon::Error,
+                             Priority::Serious);
             return ActionOutcome::NoAddress;
         }
         appendSeparator(lines);
         lines.append(joined({"# Boosting ", domain}));
         lines.append(joined({address, " ", domain}));
-        ctx.UpdateStatus(domainStatus(ctx, domain, "IsBoosted"), IconAdd, 3);
+        ctx.UpdateStatus(domainStatus(ctx, domain, "IsBoosted"), StatusIcon::Add, Priority::Result);
         return ActionOutcome::Done;
     }
 
     case DomainAction::Unboost:
         unboost(lines, domain);
-        ctx.UpdateStatus(domainStatus(ctx, domain, "IsUnboosted"), IconNone, 3);
+        ctx.UpdateStatus(domainStatus(ctx, domain, "IsUnboosted"), StatusIcon::None,
+                         Priority::Result);
         return ActionOutcome::Done;
     }
     return ActionOutcome::Ignored;
@@ -220,7 +220,7 @@ ActionOutcome CreateRedirection(AppContext& ctx, QByteArrayView domain, QByteArr
     if (address == kNoPing) {
         ctx.UpdateStatus(QStringLiteral("[P_CreateRedirection/Ping] ") +
                              ctx.LoadTranslation(QStringLiteral("CantPing")),
-                         IconError, 3);
+                         StatusIcon::Error, Priority::Result);
         return ActionOutcome::NoAddress;
     }
     appendSeparator(lines);
@@ -229,6 +229,6 @@ ActionOutcome CreateRedirection(AppContext& ctx, QByteArrayView domain, QByteArr
     ctx.UpdateStatus(QString::fromUtf8(target) + QLatin1Char(' ') +
                          asciiLower(ctx.LoadTranslation(QStringLiteral("RedirectedTo"))) +
                          QLatin1Char(' ') + QString::fromUtf8(domain),
-                     IconAdd, 3);
+                     StatusIcon::Add, Priority::Result);
     return ActionOutcome::Done;
 }

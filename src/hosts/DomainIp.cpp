@@ -30,9 +30,9 @@ bool isIpAddress(QByteArrayView text) {
 void reportNoPing(AppContext& ctx, const QString& kind) {
     const QString text = ctx.LoadTranslation(QStringLiteral("GetDomainIp"));
     ctx.UpdateStatus(QStringLiteral("[P_GetDomainIp/") + kind + QStringLiteral("] ") + text,
-                     IconWarning, 3);
+                     StatusIcon::Warning, Priority::Result);
     if (ctx.optionIsTrue(Option::ShowHelp))
-        ctx.OpenMessage(text, ctx.ReadOption(Option::Help));
+        ctx.OpenMessage(text, ctx.helpLink());
 }
 
 // Runs ping once and returns its standard output; false when it could not be started or read.
@@ -113,7 +113,7 @@ QByteArray addressFromPingOutput(QByteArrayView output) {
 QByteArray GetDomainIp(AppContext& ctx, QByteArrayView domain) {
     ctx.UpdateStatus(ctx.LoadTranslation(QStringLiteral("SendingPingTo")) + QLatin1Char(' ') +
                          QString::fromUtf8(domain) + QStringLiteral("..."),
-                     IconNone, 2);
+                     StatusIcon::None, Priority::Minor);
     QByteArray address;
     if (isHostName(domain)) {
         QByteArray output;

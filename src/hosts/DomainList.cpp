@@ -1,21 +1,6 @@
 #include "DomainList.h"
 
-namespace {
-bool equalIgnoringAsciiCase(QByteArrayView a, QByteArrayView b) {
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = char(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = char(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-} // namespace
+#include "core/AsciiCase.h"
 
 QByteArrayView DomainList::at(qsizetype i) const {
     const qsizetype start = m_starts.at(i);

@@ -56,7 +56,7 @@ void AnalyseHosts(AppContext& ctx, const TextLines& lines, DomainLists& lists, b
     if (showStatus)
         ctx.UpdateStatus(ctx.LoadTranslation(QStringLiteral("AnalysingHosts")) +
                              QStringLiteral("..."),
-                         IconNone, 1);
+                         StatusIcon::None, Priority::Progress);
     lists.boosted.clear();
     lists.blocked.clear();
 
@@ -106,7 +106,8 @@ void AnalyseHosts(AppContext& ctx, const TextLines& lines, DomainLists& lists, b
     if (refresh)
         refresh();
     if (showStatus)
-        ctx.UpdateStatus(ctx.LoadTranslation(QStringLiteral("DoneAnalysing")), IconNone, 1);
+        ctx.UpdateStatus(ctx.LoadTranslation(QStringLiteral("DoneAnalysing")), StatusIcon::None,
+                         Priority::Progress);
 }
 
 QString hostsAnalysisText(const AppContext& ctx, qsizetype lineCount, const DomainLists& lists) {

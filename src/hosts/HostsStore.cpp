@@ -30,7 +30,7 @@ std::optional<Error> HostsStore::LoadHostsFile() {
     m_lines = std::move(*read);
     m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("HostsFileLoaded")) +
                            QStringLiteral(" (") + file + QLatin1Char(')'),
-                       IconFile, 1);
+                       StatusIcon::File, Priority::Progress);
     return std::nullopt;
 }
 
@@ -46,14 +46,15 @@ std::optional<Error> HostsStore::reload() {
 bool HostsStore::SaveHosts(const TextLines& lines) {
     if (std::optional<Error> e = replaceFileContents(path(), lines.toBytes())) {
         if (e->kind == ErrorKind::EFCreateError)
-            m_ctx.reportError(QStringLiteral("[P_SaveHosts/EFCreateFile] ") +
-                                  m_ctx.LoadTranslation(QStringLiteral("EFCreateError")),
-                              4, QStringLiteral("EFCreateError_More"));
+            m_ctx.reportFailure(QStringLiteral("P_SaveHosts"), QStringLiteral("EFCreateFile"),
+                                m_ctx.LoadTranslation(QStringLiteral("EFCreateError")),
+                                Priority::Serious, QStringLiteral("EFCreateError_More"));
         else
             m_ctx.reportFailure(QStringLiteral("P_SaveHosts"), *e);
         return false;
     }
-    m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("HostsFileSaved")), IconInfo, 3);
+    m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("HostsFileSaved")), StatusIcon::Info,
+                       Priority::Result);
     m_ctx.WriteOption(Option::LastHostsEdit, currentEditTime());
     return true;
 }

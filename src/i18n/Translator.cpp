@@ -19,11 +19,3 @@ QString Translator::LoadTranslation(const QString& key) const {
         return QString();
     return QString::fromUtf8(TextBetween('#' + k + "=\"", "\";", m_lines.at(i)));
 }
-
-QString asciiLower(QString text) {
-    for (QChar& c : text) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() - 'A' + 'a');
-    }
-    return text;
-}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AsciiCase.h"
 #include "core/TextLines.h"
 
 #include <QString>
@@ -18,7 +19,3 @@ public:
 private:
     TextLines m_lines;
 };
-
-// Lower-cases the letters A to Z only, as status texts and interface texts do with the
-// text of a key.
-QString asciiLower(QString text);

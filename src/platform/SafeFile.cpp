@@ -122,3 +122,7 @@ std::optional<Error> replaceFileContents(const QString& path, const QByteArray& 
     syncFolder(folder);
     return std::nullopt;
 }
+
+void syncFolder(const QString& folder) {
+    syncFolder(QFile::encodeName(folder));
+}

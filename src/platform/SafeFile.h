@@ -20,3 +20,7 @@
 // by default 0666 less the umask.
 std::optional<Error> replaceFileContents(const QString& path, const QByteArray& content,
                                          int newFileMode = -1);
+
+// Flushes a folder's entries to disk, after a file in it was created, renamed or removed.
+// Failures are ignored: the files themselves are already on disk.
+void syncFolder(const QString& folder);

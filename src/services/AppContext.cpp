@@ -1,12 +1,17 @@
 #include "AppContext.h"
 
-void AppContext::reportError(const QString& status, int priority, const QString& moreKey) {
-    UpdateStatus(status, IconError, priority);
+void AppContext::reportError(const QString& status, Priority priority, const QString& moreKey) {
+    UpdateStatus(status, StatusIcon::Error, priority);
     if (optionIsTrue(Option::ShowHelp))
-        OpenMessage(LoadTranslation(moreKey), ReadOption(Option::Help));
+        OpenMessage(LoadTranslation(moreKey), helpLink());
+}
+
+void AppContext::reportFailure(const QString& operation, const QString& kind, const QString& detail,
+                               Priority priority, const QString& moreKey) {
+    reportError(failureText(operation, kind, detail), priority, moreKey);
 }
 
 void AppContext::reportFailure(const QString& operation, const Error& error) {
-    reportError(QStringLiteral("[%1/%2] %3").arg(operation, error.kindName(), error.message), 3,
-                QStringLiteral("ReadMore"));
+    reportFailure(operation, error.kindName(), error.message, Priority::Result,
+                  QStringLiteral("ReadMore"));
 }

@@ -25,17 +25,25 @@ public:
     bool optionIsTrue(OptionKey key) const { return m_options.isTrue(key); }
     QString binPath(const QString& relative) const { return m_platform.binPath(relative); }
 
-    void UpdateStatus(const QString& text, int icon, int priority) {
+    void UpdateStatus(const QString& text, StatusIcon icon, Priority priority) {
         m_notifier.UpdateStatus(text, icon, priority);
     }
-    void OpenMessage(const QString& text, const QString& link) {
+    void OpenMessage(const QString& text, const OptionalLink& link = std::nullopt) {
         m_notifier.OpenMessage(text, link);
     }
+    // A stored link may be "NoLink": read it with storedLink() or helpLink().
+    void OpenMessage(const QString& text, const QString& link) = delete;
+    // The option Help as a message's link.
+    OptionalLink helpLink() const { return storedLink(ReadOption(Option::Help)); }
 
     // The usual error report: the status text with the error icon, then, when ShowHelp is
     // "true", a message with the text of moreKey linking to the Help option.
-    void reportError(const QString& status, int priority, const QString& moreKey);
-    // "[P_" + operation + "/" + kind + "] " + message, priority 3, help text ReadMore.
+    void reportError(const QString& status, Priority priority, const QString& moreKey);
+    // The failure of an operation: "[" + operation + "/" + kind + "] " + detail, reported as
+    // reportError does.
+    void reportFailure(const QString& operation, const QString& kind, const QString& detail,
+                       Priority priority, const QString& moreKey);
+    // The failure with the error's kind and message, priority Result, help text ReadMore.
     void reportFailure(const QString& operation, const Error& error);
 
 private:

@@ -131,8 +131,8 @@ QString Registry::ReadRegistry(const QString& name) {
     QString value;
     if (std::optional<Error> e = m_store.read(kProgramKey, name, &value, true)) {
         m_ctx.reportError(
-            QStringLiteral("[P_ReadRegistry/%1] Error %2.").arg(e->kindName(), e->message), 3,
-            QStringLiteral("ReadMore"));
+            QStringLiteral("[P_ReadRegistry/%1] Error %2.").arg(e->kindName(), e->message),
+            Priority::Result, QStringLiteral("ReadMore"));
         return QString();
     }
     return value;
@@ -145,16 +145,16 @@ void Registry::WriteRegistry(const QString& key, const QString& name, const QStr
     if (e->kind == kRegistryError)
         m_ctx.reportError(QStringLiteral("[P_WriteOutsideRegistry/ERegistryException] ") +
                               m_ctx.LoadTranslation(errorKindName(kRegistryError)),
-                          4, QStringLiteral("ERegistryException_More"));
+                          Priority::Serious, QStringLiteral("ERegistryException_More"));
     else
         m_ctx.reportError(
             QStringLiteral("[P_WriteOutsideRegistry/%1] Error %2.").arg(e->kindName(), e->message),
-            3, QStringLiteral("ReadMore"));
+            Priority::Result, QStringLiteral("ReadMore"));
 }
 
 void Registry::DeleteRegistryKey(const QString& key, const QString& name) {
     if (std::optional<Error> e = m_store.remove(key, name))
         m_ctx.reportError(
-            QStringLiteral("[P_DeleteRegistryKey/%1] %2").arg(e->kindName(), e->message), 3,
-            QStringLiteral("ReadMore"));
+            QStringLiteral("[P_DeleteRegistryKey/%1] %2").arg(e->kindName(), e->message),
+            Priority::Result, QStringLiteral("ReadMore"));
 }

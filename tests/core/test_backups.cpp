@@ -103,7 +103,7 @@ void TestBackups::numbering() {
     for (const QString& file : existing)
         QCOMPARE(readFileBytes(dir + file), "old " + file.toUtf8() + "\r\n");
     QCOMPARE(lastStatusText(f.notifier), "Backup \"" + name + "\" created");
-    QCOMPARE(f.notifier.lastStatus().icon, int(IconAdd));
+    QCOMPARE(f.notifier.lastStatus().icon, int(StatusIcon::Add));
     QCOMPARE(f.notifier.lastStatus().priority, 3);
     QVERIFY(f.notifier.messages.isEmpty());
 }
@@ -149,7 +149,7 @@ void TestBackups::counterLimit() {
     if (written.isEmpty()) {
         QCOMPARE(lastStatusText(f.notifier),
                  "[P_CreateBackup/EFCreateError] " + systemMessage(EEXIST));
-        QCOMPARE(f.notifier.lastStatus().icon, int(IconError));
+        QCOMPARE(f.notifier.lastStatus().icon, int(StatusIcon::Error));
     } else {
         QCOMPARE(readFileBytes(dir + written), QByteArray("127.0.0.1 localhost\r\n"));
     }
@@ -207,7 +207,7 @@ void TestBackups::refusedNames() {
     if (report) {
         QCOMPARE(lastStatusText(f.notifier),
                  "[P_CreateBackup/EFCreateError] " + systemMessage(EINVAL));
-        QCOMPARE(f.notifier.lastStatus().icon, int(IconError));
+        QCOMPARE(f.notifier.lastStatus().icon, int(StatusIcon::Error));
         QCOMPARE(f.notifier.lastStatus().priority, 3);
         QCOMPARE(f.notifier.messages.size(), 1); // ShowHelp is "true" in the shipped options
         QCOMPARE(f.notifier.messages[0].text, f.ctx.LoadTranslation("ReadMore"));
@@ -324,7 +324,7 @@ void TestBackups::apply() {
 
     QCOMPARE(hosts.toBytes(), QByteArray("# saved\r\n127.0.0.1 old.example\r\n"));
     QCOMPARE(lastStatusText(f.notifier), "Hosts list replaced by the backup \"x(2)\"");
-    QCOMPARE(f.notifier.lastStatus().icon, int(IconFile));
+    QCOMPARE(f.notifier.lastStatus().icon, int(StatusIcon::File));
     QCOMPARE(f.notifier.lastStatus().priority, 3);
     QCOMPARE(readFileBytes(f.app.hostsPath()), QByteArray("127.0.0.1 localhost\r\n"));
 }
@@ -361,7 +361,7 @@ void TestBackups::applyRefused() {
 
     QCOMPARE(hosts.toBytes(), QByteArray("current\r\n"));
     QCOMPARE(lastStatusText(f.notifier), "[BTN_ApplyBackup/EFOpenError] " + systemMessage(ENOENT));
-    QCOMPARE(f.notifier.lastStatus().icon, int(IconError));
+    QCOMPARE(f.notifier.lastStatus().icon, int(StatusIcon::Error));
     QCOMPARE(f.notifier.messages.size(), 1);
 }
 
@@ -377,7 +377,7 @@ void TestBackups::deleteBackup() {
 
     QCOMPARE(folderContents(backups.folder()), QStringList{"x(2).txt"});
     QCOMPARE(lastStatusText(f.notifier), QStringLiteral("Backup \"x\" deleted"));
-    QCOMPARE(f.notifier.lastStatus().icon, int(IconNone));
+    QCOMPARE(f.notifier.lastStatus().icon, int(StatusIcon::None));
     QCOMPARE(f.notifier.lastStatus().priority, 3);
 }
 
@@ -429,7 +429,7 @@ void TestBackups::deleteFailure() {
 
     QVERIFY(QFileInfo(backups.folder() + "x.txt").isDir());
     QCOMPARE(lastStatusText(f.notifier), "[BTN_DeleteBackup/EOSError] " + systemMessage(EISDIR));
-    QCOMPARE(f.notifier.lastStatus().icon, int(IconError));
+    QCOMPARE(f.notifier.lastStatus().icon, int(StatusIcon::Error));
     QCOMPARE(f.notifier.lastStatus().priority, 3);
     QCOMPARE(f.notifier.messages.size(), 1);
 }

@@ -42,7 +42,7 @@ void TestBackupsDiskFull::fullDiskLeavesNothingBehind() {
     writeFileBytes(standard, bigHostsFile());
     QVERIFY(!backups.CreateBackup(QStringLiteral("x"), true));
     QCOMPARE(f.notifier.lastStatus().text, "[P_CreateBackup/EWriteError] " + systemMessage(ENOSPC));
-    QCOMPARE(f.notifier.lastStatus().icon, int(IconError));
+    QCOMPARE(f.notifier.lastStatus().icon, int(StatusIcon::Error));
     QCOMPARE(folderContents(dir), QStringList{"x.txt"});
     QCOMPARE(readFileBytes(dir + "x.txt"), QByteArray("127.0.0.1 small\r\n"));
 

@@ -26,7 +26,7 @@ void TestHostsStore::loadShowsPath() {
     QCOMPARE(f.notifier.lastStatus().text,
              f.translator.LoadTranslation(QStringLiteral("HostsFileLoaded")) +
                  QStringLiteral(" (") + f.app.hostsPath() + QLatin1Char(')'));
-    QCOMPARE(f.notifier.lastStatus().icon, int(IconFile));
+    QCOMPARE(f.notifier.lastStatus().icon, int(StatusIcon::File));
     QCOMPARE(f.notifier.lastStatus().priority, 1);
 }
 
@@ -40,7 +40,7 @@ void TestHostsStore::saveWritesAndRecordsTime() {
     QCOMPARE(readFileBytes(f.app.hostsPath()), QByteArray("a\r\nb\r\nc\r\n"));
     QCOMPARE(f.notifier.lastStatus().text,
              f.translator.LoadTranslation(QStringLiteral("HostsFileSaved")));
-    QCOMPARE(f.notifier.lastStatus().icon, int(IconInfo));
+    QCOMPARE(f.notifier.lastStatus().icon, int(StatusIcon::Info));
     QCOMPARE(f.notifier.lastStatus().priority, 3);
     QVERIFY(f.options.ReadOption(QStringLiteral("LastHostsEdit")).contains(QStringLiteral(" at ")));
 }
@@ -82,7 +82,7 @@ void TestHostsStore::failedSave() {
         f.notifier.lastStatus().text,
         QString(status).replace(QStringLiteral("%EFCreateError"),
                                 f.translator.LoadTranslation(QStringLiteral("EFCreateError"))));
-    QCOMPARE(f.notifier.lastStatus().icon, int(IconError));
+    QCOMPARE(f.notifier.lastStatus().icon, int(StatusIcon::Error));
     QCOMPARE(f.notifier.lastStatus().priority, priority);
     QCOMPARE(f.notifier.messages.size(), 1);
     QCOMPARE(f.notifier.messages[0].text, f.translator.LoadTranslation(moreKey));

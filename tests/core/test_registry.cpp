@@ -70,7 +70,7 @@ void TestRegistry::nonTextValueReportsReadFailure() {
     QCOMPARE(f.notifier.lastStatus().text,
              QStringLiteral("[P_ReadRegistry/ERegistryException] Error Invalid data type for "
                             "value \"Password\"."));
-    QCOMPARE(f.notifier.lastStatus().icon, int(IconError));
+    QCOMPARE(f.notifier.lastStatus().icon, int(StatusIcon::Error));
     QCOMPARE(f.notifier.lastStatus().priority, 3);
     QCOMPARE(f.notifier.messages.size(), 1);
     QCOMPARE(f.notifier.messages[0].text, f.translator.LoadTranslation(QStringLiteral("ReadMore")));

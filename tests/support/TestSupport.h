@@ -17,6 +17,7 @@
 // What the program told the user, in order.
 class RecordingNotifier : public Notifier {
 public:
+    // The icon and the priority as their numbers, as the tests' tables give them.
     struct Status {
         QString text;
         int icon;
@@ -24,13 +25,13 @@ public:
     };
     struct Message {
         QString text;
-        QString link;
+        QString link; // empty when the message has no link
     };
-    void UpdateStatus(const QString& text, int icon, int priority) override {
-        statuses.append({text, icon, priority});
+    void UpdateStatus(const QString& text, StatusIcon icon, Priority priority) override {
+        statuses.append({text, int(icon), int(priority)});
     }
-    void OpenMessage(const QString& text, const QString& link) override {
-        messages.append({text, link});
+    void OpenMessage(const QString& text, const OptionalLink& link) override {
+        messages.append({text, link.value_or(QString())});
     }
     Status lastStatus() const { return statuses.isEmpty() ? Status{{}, -1, -1} : statuses.last(); }
     void clear() {

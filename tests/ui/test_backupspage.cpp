@@ -20,8 +20,8 @@ QStringList backupFiles(const QString& folder) {
 }
 
 // The page's controls, found by the names the window gives them.
-struct Page {
-    explicit Page(UiFixture& f)
+struct BackupsControls {
+    explicit BackupsControls(UiFixture& f)
         : list(f.find<QListWidget>("list_Menu6_Backups")),
           name(f.find<QLineEdit>("edit_Menu6_BackupName")),
           caption(f.find<QLabel>("label_Menu6_MyBackups")),
@@ -108,7 +108,7 @@ void TestBackupsPage::layout() {
                          Box{"panel_BackupOptions", {5, 120, 405, 62}},
                          Box{"panel_MyBackups", {5, 190, 405, 190}}})
         QCOMPARE(f->find<QWidget>(b.name)->geometry(), b.rect);
-    Page p(*f);
+    BackupsControls p(*f);
     QCOMPARE(p.list->size(), QSize(395, 125));
     QCOMPARE(p.name->width(), 210);
     QCOMPARE(p.name->text(), QStringLiteral("Backup_"));
@@ -140,7 +140,7 @@ void TestBackupsPage::nameBoxFollowsItsLabel() {
     QWidget* createBox = f->find<QWidget>("panel_CreateBackup");
     QCOMPARE(box->x(), label->x() + label->fontMetrics().horizontalAdvance(label->text()) + 5);
     QCOMPARE(box->geometry().right() + 1, createBox->width() - 5);
-    Page p(*f);
+    BackupsControls p(*f);
     QCOMPARE(p.create->geometry().right() + 1, box->width());
     QVERIFY(p.dir->geometry().right() < p.create->x());
 }
@@ -148,7 +148,7 @@ void TestBackupsPage::nameBoxFollowsItsLabel() {
 void TestBackupsPage::createNumbersAndReloads() {
     QVERIFY(f->start());
     f->main().SelectTab(6);
-    Page p(*f);
+    BackupsControls p(*f);
     p.name->setText(QStringLiteral("x"));
     for (int i = 0; i < 3; ++i)
         QTest::mouseClick(p.create, Qt::LeftButton);
@@ -169,7 +169,7 @@ void TestBackupsPage::createNumbersAndReloads() {
 void TestBackupsPage::createRefusedName() {
     QVERIFY(f->start());
     f->main().SelectTab(6);
-    Page p(*f);
+    BackupsControls p(*f);
     p.name->setText(QStringLiteral("../options"));
     QTest::mouseClick(p.create, Qt::LeftButton);
 
@@ -185,7 +185,7 @@ void TestBackupsPage::listShowsEveryBackupBelowTheFolder() {
     for (const char* file : {"a.txt", "old/b.txt", "notes.dat"})
         writeFileBytes(dir + file, "x\r\n");
     QVERIFY(f->start());
-    Page p(*f);
+    BackupsControls p(*f);
     QCOMPARE(p.entries().size(), 2);
     QCOMPARE(p.entries().last(), QStringLiteral("b")); // the folder's own files come first
     QCOMPARE(p.caption->text(), QStringLiteral("My backups (2)"));
@@ -203,7 +203,7 @@ void TestBackupsPage::applyThenSaveFromHomePage() {
     auto* editor = f->find<QsciScintilla>("synMemo");
     const QString editorText = editor ? editor->text() : QString();
     f->main().SelectTab(6);
-    Page p(*f);
+    BackupsControls p(*f);
     p.select(QStringLiteral("saved"));
     f->dialogs.answers = {QMessageBox::Yes};
     QTest::mouseClick(p.apply, Qt::LeftButton);
@@ -240,7 +240,7 @@ void TestBackupsPage::applyAnsweredOtherThanYes() {
     writeFileBytes(f->app.bin("backups/saved.txt"), "0.0.0.0 ads.example\n");
     QVERIFY(f->start());
     f->main().SelectTab(6);
-    Page p(*f);
+    BackupsControls p(*f);
     if (selected)
         p.select(QStringLiteral("saved"));
     const QString status = f->statusText();
@@ -257,7 +257,7 @@ void TestBackupsPage::applyOfBackupFoundInSubfolder() {
     writeFileBytes(f->app.bin("backups/old/kept.txt"), "0.0.0.0 ads.example\n");
     QVERIFY(f->start());
     f->main().SelectTab(6);
-    Page p(*f);
+    BackupsControls p(*f);
     p.select(QStringLiteral("kept"));
     f->dialogs.answers = {QMessageBox::Yes};
     QTest::mouseClick(p.apply, Qt::LeftButton);
@@ -271,7 +271,7 @@ void TestBackupsPage::deleteWithoutQuestion() {
         writeFileBytes(f->app.bin(QStringLiteral("backups/") + file), "x\r\n");
     QVERIFY(f->start());
     f->main().SelectTab(6);
-    Page p(*f);
+    BackupsControls p(*f);
     p.select(QStringLiteral("b"));
     QTest::mouseClick(p.remove, Qt::LeftButton);
 
@@ -292,7 +292,7 @@ void TestBackupsPage::deleteFileRemovedOutside() {
     writeFileBytes(f->app.bin("backups/kept.txt"), "x\r\n");
     QVERIFY(f->start());
     f->main().SelectTab(6);
-    Page p(*f);
+    BackupsControls p(*f);
     QVERIFY(QFile::remove(f->app.bin("backups/gone.txt")));
     p.select(QStringLiteral("gone"));
     const QString status = f->statusText();
@@ -307,7 +307,7 @@ void TestBackupsPage::deleteFileRemovedOutside() {
 void TestBackupsPage::openFolder() {
     QVERIFY(f->start());
     f->main().SelectTab(6);
-    QTest::mouseClick(Page(*f).dir, Qt::LeftButton);
+    QTest::mouseClick(BackupsControls(*f).dir, Qt::LeftButton);
     QCOMPARE(f->app.platform.openedLinks, QStringList{backupsFolder(*f)});
 }
 
@@ -316,7 +316,7 @@ void TestBackupsPage::listClickWritesIndex() {
         writeFileBytes(f->app.bin(QStringLiteral("backups/") + file), "x\r\n");
     QVERIFY(f->start());
     f->main().SelectTab(6);
-    Page p(*f);
+    BackupsControls p(*f);
     QSignalSpy spy(&f->main().backupsPage(), &BackupsPage::debugOutput);
     QListWidgetItem* second = p.list->item(1);
     QTest::mouseClick(p.list->viewport(), Qt::LeftButton, {},
@@ -327,7 +327,7 @@ void TestBackupsPage::listClickWritesIndex() {
 
 void TestBackupsPage::automaticNameHook() {
     QVERIFY(f->start());
-    Page p(*f);
+    BackupsControls p(*f);
     f->main().backupsPage().setAutomaticName(true);
     QCOMPARE(p.name->text(), automaticBackupName(QDate::currentDate()));
     QVERIFY(!p.name->isEnabled());
@@ -340,7 +340,7 @@ void TestBackupsPage::startTwiceOnOneDayWithAutoBackup() {
     f->app.setOption(QStringLiteral("AutoBackup"), QStringLiteral("true"));
     QVERIFY(f->start());
     // The list is filled before the start-up backup is made.
-    QCOMPARE(Page(*f).list->count(), 0);
+    QCOMPARE(BackupsControls(*f).list->count(), 0);
     f->main().formClose();
     f->window.reset();
     QVERIFY(f->start());
@@ -353,7 +353,7 @@ void TestBackupsPage::startTwiceOnOneDayWithAutoBackup() {
     QCOMPARE(files.at(0), backupFileName(name, 2));
     QVERIFY(isSafeBackupName(name));
     QCOMPARE(readFileBytes(backupsFolder(*f) + first), QByteArray("127.0.0.1 localhost\r\n"));
-    QCOMPARE(Page(*f).entries(), QStringList{name});
+    QCOMPARE(BackupsControls(*f).entries(), QStringList{name});
     QVERIFY(!f->statusText().contains(QStringLiteral("autoBackup_start_")));
 }
 

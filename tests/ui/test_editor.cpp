@@ -75,9 +75,7 @@ public:
         type(keys);
     }
 
-    bool sizeable() const {
-        return !window().windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint);
-    }
+    bool sizeable() const { return f.window->currentWindowState() == WindowState::Editor; }
     bool maximiseButton() const {
         return window().windowFlags().testFlag(Qt::WindowMaximizeButtonHint);
     }
@@ -647,7 +645,7 @@ void TestEditor::slideDownAndBackUp() {
     QTRY_VERIFY(ui.sizeable());
     QVERIFY2(!ui.maximiseButton(),
              "the end of the slide up makes the border sizeable without the maximise button "
-             "(Shell::makeWindowSizeable)");
+             "(EditorPage::windowSizeableRequested)");
     QCOMPARE(ui.window().pos(), place);
     QCOMPARE(ui.window().width(), 641);
     QCOMPARE(ui.f.main().CurrentPage(), 3);

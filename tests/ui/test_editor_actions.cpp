@@ -153,7 +153,7 @@ void TestEditorActions::entryBoxFollowsTheRow() {
 
     QVERIFY(ui.box()->isVisible());
     QCOMPARE(ui.box()->geometry(), QRect(180, top, 200, 34));
-    QCOMPARE(ui.page().actions().currentAction(), kind);
+    QCOMPARE(ui.page().actions().currentAction(), EditorAction(kind));
     for (QWidget* w : {static_cast<QWidget*>(ui.edit1()), static_cast<QWidget*>(ui.edit2()),
                        static_cast<QWidget*>(ui.select())})
         QCOMPARE(w->isVisible(), w->objectName() == input);
@@ -354,17 +354,17 @@ void TestEditorActions::redirectWithoutAddress() {
 
 void TestEditorActions::backupsLeavesTheEditor() {
     ActionsUi ui;
-    ui.f.main().context().OpenMessage(QStringLiteral("a message"), kNoLink);
+    ui.f.main().context().OpenMessage(QStringLiteral("a message"));
     QTRY_VERIFY(ui.f.main().messageOpen());
     ui.chooseAction(6);
     QVERIFY(!ui.box()->isVisible());
     QCOMPARE(ui.f.main().CurrentPage(), 6);
     QCOMPARE(ui.f.window->size(), QSize(640, 400));
-    QVERIFY(ui.f.window->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint));
+    QCOMPARE(ui.f.main().currentWindowState(), WindowState::Compact);
     QTRY_VERIFY(ui.page().returnBarShown());
     QTRY_COMPARE(ui.page().y(), 415);
     QTRY_VERIFY(!ui.f.main().messageOpen());
-    QCOMPARE(ui.page().actions().currentAction(), 6);
+    QCOMPARE(ui.page().actions().currentAction(), EditorAction::Backups);
 }
 
 QTEST_MAIN(TestEditorActions)

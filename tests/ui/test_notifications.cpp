@@ -53,8 +53,8 @@ void TestNotifications::priorities() {
     QFETCH(int, first);
     QFETCH(int, second);
     QFETCH(bool, replaced);
-    n().UpdateStatus(QStringLiteral("first"), IconInfo, first);
-    n().UpdateStatus(QStringLiteral("second"), IconInfo, second);
+    n().UpdateStatus(QStringLiteral("first"), StatusIcon::Info, Priority(first));
+    n().UpdateStatus(QStringLiteral("second"), StatusIcon::Info, Priority(second));
     QCOMPARE(f->statusText(), replaced ? QStringLiteral("second") : QStringLiteral("first"));
     QCOMPARE(n().statusPriority(), replaced ? second : first);
 }
@@ -75,8 +75,9 @@ void TestNotifications::iconsAndColours() {
     QFETCH(QString, picture);
     QFETCH(int, left);
     QFETCH(QString, colour);
-    n().UpdateStatus(QStringLiteral("x"), IconError, 3); // a previous icon is hidden again
-    n().UpdateStatus(QStringLiteral("text"), icon, 3);
+    n().UpdateStatus(QStringLiteral("x"), StatusIcon::Error,
+                     Priority::Result); // a previous icon is hidden again
+    n().UpdateStatus(QStringLiteral("text"), StatusIcon(icon), Priority::Result);
     auto* label = f->find<QLabel>(QStringLiteral("label_Tooltip"));
     QCOMPARE(label->x(), left);
     QVERIFY(label->styleSheet().contains(colour));
@@ -87,11 +88,11 @@ void TestNotifications::iconsAndColours() {
 
 void TestNotifications::timerRestartsAndClears() {
     const QTimer& timer = n().statusTimer();
-    n().UpdateStatus(QStringLiteral("one"), IconInfo, 3);
+    n().UpdateStatus(QStringLiteral("one"), StatusIcon::Info, Priority::Result);
     QVERIFY(timer.isActive());
     QCOMPARE(timer.interval(), 7000);
     QTest::qWait(1000);
-    n().UpdateStatus(QStringLiteral("two"), IconInfo, 3);
+    n().UpdateStatus(QStringLiteral("two"), StatusIcon::Info, Priority::Result);
     QVERIFY(timer.remainingTime() > 6500); // the count started afresh
     QMetaObject::invokeMethod(const_cast<QTimer*>(&timer), "timeout", Qt::DirectConnection);
     QCOMPARE(f->statusText(), QString());
@@ -102,31 +103,31 @@ void TestNotifications::timerRestartsAndClears() {
 
 void TestNotifications::urgentTextStaysAndSounds() {
     f->app.platform.playedSounds.clear();
-    n().UpdateStatus(QStringLiteral("serious"), IconError, 4);
+    n().UpdateStatus(QStringLiteral("serious"), StatusIcon::Error, Priority::Serious);
     QVERIFY(!n().statusTimer().isActive());
     QCOMPARE(f->app.platform.playedSounds.size(), 1);
-    n().UpdateStatus(QStringLiteral("minor"), IconInfo, 3);
+    n().UpdateStatus(QStringLiteral("minor"), StatusIcon::Info, Priority::Result);
     QCOMPARE(f->statusText(), QStringLiteral("serious"));
     QCOMPARE(f->app.platform.playedSounds.size(), 1);
 }
 
 void TestNotifications::closeMarkClears() {
-    n().UpdateStatus(QStringLiteral("serious"), IconError, 4);
+    n().UpdateStatus(QStringLiteral("serious"), StatusIcon::Error, Priority::Serious);
     auto* mark = f->find<QLabel>(QStringLiteral("label_panel_bottom_close"));
     QVERIFY(mark->isVisible());
     QTest::mouseClick(mark, Qt::LeftButton);
     QCOMPARE(f->statusText(), QString());
-    n().UpdateStatus(QStringLiteral("minor"), IconInfo, 2);
+    n().UpdateStatus(QStringLiteral("minor"), StatusIcon::Info, Priority::Minor);
     QCOMPARE(f->statusText(), QStringLiteral("minor"));
 }
 
 void TestNotifications::newVersionNoticeIsALink() {
     n().setDownloadLink(QStringLiteral("https://download.invalid/"));
     auto* label = f->find<QLabel>(QStringLiteral("label_Tooltip"));
-    n().UpdateStatus(QStringLiteral("ordinary"), IconInfo, 3);
+    n().UpdateStatus(QStringLiteral("ordinary"), StatusIcon::Info, Priority::Result);
     QTest::mouseClick(label, Qt::LeftButton);
     QVERIFY(f->app.platform.openedLinks.isEmpty());
-    n().UpdateStatus(QStringLiteral("new version"), IconUpdate, 5);
+    n().UpdateStatus(QStringLiteral("new version"), StatusIcon::Update, Priority::NewVersion);
     QTest::mouseClick(label, Qt::LeftButton);
     QCOMPARE(f->app.platform.openedLinks, QStringList{"https://download.invalid/"});
 }
@@ -134,13 +135,13 @@ void TestNotifications::newVersionNoticeIsALink() {
 void TestNotifications::messageSlidesOpenAndClosed() {
     auto* container = f->find<QWidget>(QStringLiteral("panel_bottom_shadow"));
     QCOMPARE(container->y(), 375);
-    n().OpenMessage(QStringLiteral("hello"), kNoLink);
+    n().OpenMessage(QStringLiteral("hello"), std::nullopt);
     QTRY_COMPARE(container->y(), 330);
     QVERIFY(f->main().messageOpen());
     QCOMPARE(f->find<QLabel>(QStringLiteral("label_Message"))->text(), QStringLiteral("hello"));
     QTest::mouseClick(f->find<QLabel>(QStringLiteral("label_MessageClose")), Qt::LeftButton);
     // A new text while closing only replaces the text; the panel goes on closing.
-    n().OpenMessage(QStringLiteral("again"), kNoLink);
+    n().OpenMessage(QStringLiteral("again"), std::nullopt);
     QCOMPARE(f->find<QLabel>(QStringLiteral("label_Message"))->text(), QStringLiteral("again"));
     QTRY_COMPARE(container->y(), 375);
     QVERIFY(!f->main().messageOpen());
@@ -154,9 +155,9 @@ void TestNotifications::messageLinkIcons() {
     QVERIFY(f->find<QLabel>(QStringLiteral("icon_Message_Shade"))->isVisible());
     QTest::mouseClick(shortcut, Qt::LeftButton);
     QCOMPARE(f->app.platform.openedLinks, QStringList{"https://help.invalid/page"});
-    n().OpenMessage(QStringLiteral("plain"), kNoLink);
+    n().OpenMessage(QStringLiteral("plain"), std::nullopt);
     QVERIFY(!shortcut->isVisible());
-    QCOMPARE(n().messageLink(), kNoLink);
+    QVERIFY(!n().messageLink());
 }
 
 QTEST_MAIN(TestNotifications)

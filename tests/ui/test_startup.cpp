@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -21,7 +23,22 @@ private Q_SLOTS:
     void onlineTimer_data();
     void onlineTimer();
     void buildLineAndTexts();
+    void textsFollowTheLanguage_data();
+    void textsFollowTheLanguage();
 };
+
+namespace {
+// A control's text as the user sees it: the hint of tool buttons, the text of the others.
+QString shownText(QWidget* w) {
+    if (auto* button = qobject_cast<QToolButton*>(w))
+        return button->toolTip();
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return label->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        return edit->text();
+    return qobject_cast<QAbstractButton*>(w)->text();
+}
+} // namespace
 
 void TestStartup::missingOptionsFileEndsTheProgram() {
     UiFixture f;
@@ -87,7 +104,8 @@ void TestStartup::missingLanguageFileIsReported() {
     QCOMPARE(f.app.platform.playedSounds,
              QStringList{f.app.bin(QStringLiteral("res/status_error.wav"))});
     QCOMPARE(f.find<QLabel>(QStringLiteral("Menu1_label"))->text(), QString());
-    QCOMPARE(f.main().notifications().messageLink(), QStringLiteral("https://help.invalid/"));
+    QCOMPARE(f.main().notifications().messageLink().value_or(QString()),
+             QStringLiteral("https://help.invalid/"));
     QCOMPARE(f.main().CurrentPage(), 1);
 }
 
@@ -180,6 +198,52 @@ void TestStartup::buildLineAndTexts() {
              QStringLiteral("version 2.5.rc1 - #"));
     QCOMPARE(f.find<QLabel>(QStringLiteral("Menu6_label"))->text(),
              f.main().context().LoadTranslation(QStringLiteral("Menu6_Label")));
+}
+
+void TestStartup::textsFollowTheLanguage_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("other");
+    QTest::newRow("side menu") << "Menu6_label"
+                               << "Backups"
+                               << "Sauvegardes";
+    QTest::newRow("home page edit box") << "edit_menu1_block"
+                                        << "e.g. www.example.com"
+                                        << "p. ex. www.exemple.fr";
+    QTest::newRow("backups page, with a colon") << "label_Menu6_BackupName"
+                                                << "Name:"
+                                                << "Nom:";
+    QTest::newRow("editor page, a shared key") << "label_editor6_Backups"
+                                               << "Backups"
+                                               << "Sauvegardes";
+    QTest::newRow("editor's return bar") << "label_EditorGoBack"
+                                         << "Return to the editor"
+                                         << "Retour";
+    QTest::newRow("toolbar hint") << "toolbar_Button1"
+                                  << "Save the hosts file"
+                                  << "Enregistrer";
+}
+
+// Every part of the window sets its own texts at start-up and again when the language changes.
+void TestStartup::textsFollowTheLanguage() {
+    QFETCH(QString, control);
+    QFETCH(QString, english);
+    QFETCH(QString, other);
+    UiFixture f;
+    QByteArray otherFile = readFileBytes(f.app.bin(QStringLiteral("lng/English.dat")));
+    for (const char* line :
+         {"#Menu6_Label=\"Sauvegardes\";", "#DefaultDomainUrl=\"p. ex. www.exemple.fr\";",
+          "#BackupName=\"Nom\";", "#ReturnToEditor=\"Retour\";", "#SaveHosts=\"Enregistrer\";"})
+        otherFile.prepend(QByteArray(line) + "\r\n");
+    writeFileBytes(f.app.bin(QStringLiteral("lng/Other.dat")), otherFile);
+    QVERIFY(f.start());
+    QWidget* w = f.find<QWidget>(control);
+    QVERIFY(w);
+    QCOMPARE(shownText(w), english);
+
+    f.main().options().WriteOption(QStringLiteral("Language"), QStringLiteral("Other.dat"));
+    f.main().LoadLanguage();
+    QCOMPARE(shownText(w), other);
 }
 
 QTEST_MAIN(TestStartup)

@@ -1,10 +1,11 @@
 #include "BackupsPage.h"
 
 #include "backups/BackupNames.h"
+#include "i18n/ui/InterfaceTexts.h"
 #include "services/AppContext.h"
 #include "ui_BackupsPage.h"
 #include "widgets/Dialogs.h"
-#include "widgets/Shell.h"
+#include "widgets/PageServices.h"
 
 #include <QDir>
 #include <QListWidgetItem>
@@ -14,8 +15,8 @@ namespace {
 constexpr int kGap = 5;
 } // namespace
 
-BackupsPage::BackupsPage(Shell& shell, QWidget* parent)
-    : QWidget(parent), m_shell(shell), ui(new Ui::BackupsPage) {
+BackupsPage::BackupsPage(PageServices& services, QWidget* parent)
+    : PageWidget(Page::Backups, services, parent), ui(new Ui::BackupsPage) {
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
 
@@ -35,13 +36,9 @@ BackupsPage::BackupsPage(Shell& shell, QWidget* parent)
 
 BackupsPage::~BackupsPage() = default;
 
-Backups BackupsPage::backups() {
-    return Backups(m_shell.context());
-}
-
 // The name box starts 5 pixels right of its label's text and ends 5 pixels before the box's
 // right edge; the two buttons keep to its right end.
-void BackupsPage::onSelected() {
+void BackupsPage::onSelected(Page) {
     QLabel* label = ui->label_Menu6_BackupName;
     const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
     label->resize(textWidth, label->height());
@@ -54,20 +51,35 @@ void BackupsPage::onSelected() {
     dir->move(create->x() - kGap - dir->width(), dir->y());
 }
 
+void BackupsPage::retranslate() {
+    const AppContext& ctx = services().context();
+    setTexts(this, ctx,
+             {
+                 {"label_Menu6_CreateBackup", "CreateBackup"},
+                 {"label_Menu6_UseAutoName", "UseAutoName"},
+                 {"button_Menu6_OpenDir", "Dir"},
+                 {"button_Menu6_CreateBackup", "Create"},
+                 {"label_Menu6_BackupOptions", "BackupOptions"},
+                 {"label_Menu6_AutoBackup", "AutoBackup"},
+                 {"label_Menu6_MyBackups", "MyBackups"},
+                 {"button_Menu6_ReloadBackups", "Reload"},
+                 {"button_Menu6_Delete", "Delete"},
+                 {"button_Menu6_ApplyBackup", "ApplyThisBackup"},
+             });
+    setControlText(this, "label_Menu6_BackupName",
+                   withColon(ctx.LoadTranslation(QStringLiteral("BackupName"))));
+}
+
 void BackupsPage::LoadBackups() {
     QListWidget* list = ui->list_Menu6_Backups;
     list->clear();
-    for (const BackupEntry& entry : backups().LoadBackups()) {
+    for (const BackupEntry& entry : services().backups().LoadBackups()) {
         auto* item = new QListWidgetItem(entry.name, list);
         item->setData(Qt::UserRole, entry.path);
     }
     ui->label_Menu6_MyBackups->setText(
-        m_shell.context().LoadTranslation(QStringLiteral("MyBackups")) + QStringLiteral(" (") +
+        services().context().LoadTranslation(QStringLiteral("MyBackups")) + QStringLiteral(" (") +
         QString::number(list->count()) + QLatin1Char(')'));
-}
-
-bool BackupsPage::CreateBackup(const QString& name, bool report) {
-    return backups().CreateBackup(name, report);
 }
 
 void BackupsPage::setAutomaticName(bool on) {
@@ -90,7 +102,7 @@ BackupEntry BackupsPage::entryAt(int row) const {
 }
 
 void BackupsPage::button_Menu6_CreateBackupClick() {
-    if (CreateBackup(ui->edit_Menu6_BackupName->text(), true))
+    if (services().backups().CreateBackup(ui->edit_Menu6_BackupName->text(), true))
         button_Menu6_ReloadBackupsClick();
 }
 
@@ -102,19 +114,19 @@ void BackupsPage::button_Menu6_ApplyBackupClick() {
     const int row = selectedRow();
     if (row < 0)
         return;
-    AppContext& ctx = m_shell.context();
-    if (m_shell.dialogs().ask(QMessageBox::Warning,
-                              ctx.LoadTranslation(QStringLiteral("BackupConfirmation")),
-                              QMessageBox::Yes | QMessageBox::Cancel) != QMessageBox::Yes)
+    AppContext& ctx = services().context();
+    if (services().dialogs().ask(QMessageBox::Warning,
+                                 ctx.LoadTranslation(QStringLiteral("BackupConfirmation")),
+                                 QMessageBox::Yes | QMessageBox::Cancel) != QMessageBox::Yes)
         return;
-    backups().ApplyBackup(entryAt(row), m_shell.hosts().lines());
+    services().backups().ApplyBackup(entryAt(row), services().hosts().lines());
 }
 
 void BackupsPage::button_Menu6_DeleteClick() {
     const int row = selectedRow();
     if (row < 0)
         return;
-    backups().DeleteBackup(entryAt(row));
+    services().backups().DeleteBackup(entryAt(row));
     QListWidget* list = ui->list_Menu6_Backups;
     delete list->takeItem(row);
     // Nothing stays selected, so a second press deletes nothing more.
@@ -125,9 +137,9 @@ void BackupsPage::button_Menu6_DeleteClick() {
 }
 
 void BackupsPage::button_Menu6_OpenDirClick() {
-    const QString folder = backups().folder();
+    const QString folder = services().backups().folder();
     QDir().mkpath(folder);
-    m_shell.context().platform().openLink(folder);
+    services().context().platform().openLink(folder);
 }
 
 void BackupsPage::list_Menu6_BackupsClick() {

@@ -1,28 +1,26 @@
 #pragma once
 
 #include "backups/Backups.h"
+#include "widgets/PageWidget.h"
 
-#include <QWidget>
 #include <memory>
 
-class Shell;
 namespace Ui {
 class BackupsPage;
 }
 
 // Page 6: create, list, apply and delete backups of the hosts file.
-class BackupsPage : public QWidget {
+class BackupsPage : public PageWidget {
     Q_OBJECT
 public:
-    BackupsPage(Shell& shell, QWidget* parent = nullptr);
+    BackupsPage(PageServices& services, QWidget* parent = nullptr);
     ~BackupsPage() override;
 
-    // Page 6 selected: lays out the name box.
-    void onSelected();
+    // Selected: lays out the name box.
+    void onSelected(Page previous) override;
+    void retranslate() override;
     // Fills the list from the backups folder and sets its caption.
     void LoadBackups();
-    // A backup of the standard hosts file under name; true when written.
-    bool CreateBackup(const QString& name, bool report);
 
     // The name box's side of automatic names: on fills it with the automatic name and locks
     // it, off empties it and unlocks it.
@@ -41,10 +39,8 @@ private:
     void button_Menu6_ReloadBackupsClick();
     void list_Menu6_BackupsClick();
 
-    Backups backups();
     int selectedRow() const;
     BackupEntry entryAt(int row) const;
 
-    Shell& m_shell;
     std::unique_ptr<Ui::BackupsPage> ui;
 };

@@ -1,14 +1,15 @@
 #include "EditorActions.h"
 
-#include "EditorSlide.h"
+#include "EditorPage.h"
 #include "EditorToolbar.h"
 #include "HostsEditor.h"
 #include "Shape.h"
 #include "hosts/HostsAnalysis.h"
-#include "hosts/ui/DomainDropDown.h"
 #include "services/AppContext.h"
 #include "ui_EditorPage.h"
-#include "widgets/Shell.h"
+#include "widgets/DomainDropDown.h"
+#include "widgets/DomainTemplate.h"
+#include "widgets/PageServices.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -16,20 +17,17 @@
 #include <QLineEdit>
 #include <QListView>
 
-namespace {
-
-const QString kTemplate = QStringLiteral("www..com");
-constexpr int kTemplateCaret = 4;
-
-} // namespace
-
-EditorActions::EditorActions(Shell& shell, QWidget& page, Ui::EditorPage& ui,
-                             EditorToolbar& toolbar, EditorSlide& slide)
-    : QObject(&page), m_shell(shell), m_page(page), ui(ui), m_toolbar(toolbar), m_slide(slide),
+EditorActions::EditorActions(PageServices& services, EditorPage& page, Ui::EditorPage& ui,
+                             EditorToolbar& toolbar)
+    : QObject(&page), m_services(services), m_page(page), ui(ui), m_toolbar(toolbar),
       m_editor(*ui.synMemo) {
-    for (int kind = 1; kind <= 6; ++kind)
-        row(kind).label->installEventFilter(this);
-    ui.icon_CreateAction_ArrowRight1->installEventFilter(this);
+    for (EditorAction action :
+         {EditorAction::Block, EditorAction::Unblock, EditorAction::Boost, EditorAction::Unboost,
+          EditorAction::Redirect, EditorAction::Backups})
+        connect(row(action).label, &ClickableLabel::clicked, this,
+                [this, action] { ShowAction(action); });
+    connect(ui.icon_CreateAction_ArrowRight1, &ClickableLabel::clicked, this,
+            &EditorActions::arrowClick);
     ui.edit_CreateAction1->installEventFilter(this);
     ui.edit_CreateAction2->installEventFilter(this);
     ui.panel_CreateAction->hide();
@@ -37,44 +35,45 @@ EditorActions::EditorActions(Shell& shell, QWidget& page, Ui::EditorPage& ui,
     showDomainsInDropDown(ui.select_CreateAction, &m_items);
 }
 
-EditorActions::Row EditorActions::row(int kind) const {
-    switch (kind) {
-    case 1:
+EditorActions::Row EditorActions::row(EditorAction action) const {
+    switch (action) {
+    case EditorAction::Block:
         return {ui.label_editor1_Block, ui.shape_editor_Block, ui.panel_Block, false};
-    case 2:
+    case EditorAction::Unblock:
         return {ui.label_editor2_Unblock, ui.shape_editor_Unblock, ui.panel_Block, true};
-    case 3:
+    case EditorAction::Boost:
         return {ui.label_editor3_Boost, ui.shape_editor_Boost, ui.panel_Boost, false};
-    case 4:
+    case EditorAction::Unboost:
         return {ui.label_editor4_Unboost, ui.shape_editor_Unboost, ui.panel_Boost, true};
-    case 5:
+    case EditorAction::Redirect:
         return {ui.label_editor5_Redirect, ui.shape_editor_Redirect, ui.panel_Redirect, false};
-    default:
-        return {ui.label_editor6_Backups, ui.shape_editor_EditorBackup, ui.panel_EditorBackup,
-                false};
+    case EditorAction::None:
+    case EditorAction::Backups:
+        break;
     }
+    return {ui.label_editor6_Backups, ui.shape_editor_EditorBackup, ui.panel_EditorBackup, false};
 }
 
-void EditorActions::ShowAction(int kind) {
-    if (kind < 1 || kind > 6)
+void EditorActions::ShowAction(EditorAction action) {
+    if (action == EditorAction::None)
         return;
-    if (kind == 6) {
-        leaveForBackups();
-        m_currentAction = kind;
+    if (action == EditorAction::Backups) {
+        m_page.leaveFor(Page::Backups);
+        m_currentAction = action;
         return;
     }
-    const Row r = row(kind);
+    const Row r = row(action);
     QWidget* box = ui.panel_CreateAction;
     box->show();
     box->raise();
     const int top = ui.panel_Actions->y() + r.panel->y() + (r.second ? 24 : -5);
     box->move(box->x(), top);
 
-    if (kind == 2 || kind == 4) {
+    if (action == EditorAction::Unblock || action == EditorAction::Unboost) {
         analyseEditor();
-        const DomainLists& lists = m_shell.hosts().domains();
+        const DomainLists& lists = m_services.hosts().domains();
         showInput(ui.select_CreateAction);
-        m_items.setDomains(kind == 2 ? lists.blocked : lists.boosted);
+        m_items.setDomains(action == EditorAction::Unblock ? lists.blocked : lists.boosted);
         ui.select_CreateAction->setCurrentIndex(m_items.rowCount() > 0 ? 0 : -1);
     } else {
         showInput(ui.edit_CreateAction1);
@@ -84,7 +83,7 @@ void EditorActions::ShowAction(int kind) {
     ui.shape_CreateAction->setPenColor(r.bar->penColor());
     ui.shape_CreateAction_Arrow->setBrushColor(r.bar->brushColor());
     ui.shape_CreateAction_Arrow->setPenColor(r.bar->brushColor());
-    m_currentAction = kind;
+    m_currentAction = action;
 }
 
 void EditorActions::showInput(QWidget* input) {
@@ -102,36 +101,37 @@ void EditorActions::showInput(QWidget* input) {
 }
 
 void EditorActions::resetEdit(QLineEdit* edit) {
-    edit->setText(kTemplate);
     m_switchingInput = true;
-    edit->setFocus(Qt::OtherFocusReason);
+    startDomainTemplate(edit, Qt::OtherFocusReason);
     m_switchingInput = false;
-    edit->setCursorPosition(kTemplateCaret);
 }
 
 void EditorActions::arrowClick() {
     switch (m_currentAction) {
-    case 1:
-    case 3:
-    case 5: {
+    case EditorAction::Block:
+    case EditorAction::Boost:
+    case EditorAction::Redirect: {
         const QString domain = ui.edit_CreateAction1->text();
-        if (domain.isEmpty() || domain == kTemplate)
+        if (domain.isEmpty() || domain == kDomainTemplate)
             return;
-        if (m_currentAction == 5) {
+        if (m_currentAction == EditorAction::Redirect) {
             showInput(ui.edit_CreateAction2);
             resetEdit(ui.edit_CreateAction2);
         } else {
-            applyToEditor(m_currentAction == 1 ? DomainAction::Block : DomainAction::Boost,
+            applyToEditor(m_currentAction == EditorAction::Block ? DomainAction::Block
+                                                                 : DomainAction::Boost,
                           domain.toUtf8());
         }
         break;
     }
-    case 2:
-    case 4:
-        applyToEditor(m_currentAction == 2 ? DomainAction::Unblock : DomainAction::Unboost,
+    case EditorAction::Unblock:
+    case EditorAction::Unboost:
+        applyToEditor(m_currentAction == EditorAction::Unblock ? DomainAction::Unblock
+                                                               : DomainAction::Unboost,
                       m_items.domainAt(ui.select_CreateAction->currentIndex()));
         break;
-    default:
+    case EditorAction::None:
+    case EditorAction::Backups:
         break;
     }
     analyseEditor();
@@ -140,8 +140,8 @@ void EditorActions::arrowClick() {
 void EditorActions::applyToEditor(DomainAction action, QByteArrayView domain) {
     TextLines lines = m_editor.lines();
     const ActionOutcome outcome =
-        MakeAction(m_shell.context(), domain, action, LinesSource::EditorLines, lines,
-                   m_shell.hosts().domains(), m_lookup);
+        MakeAction(m_services.context(), domain, action, LinesSource::EditorLines, lines,
+                   m_services.hosts().domains(), m_lookup);
     if (outcome != ActionOutcome::Done)
         return;
     m_editor.changeLines(lines);
@@ -153,7 +153,7 @@ void EditorActions::applyToEditor(DomainAction action, QByteArrayView domain) {
 void EditorActions::redirect() {
     TextLines lines = m_editor.lines();
     const ActionOutcome outcome =
-        CreateRedirection(m_shell.context(), ui.edit_CreateAction1->text().toUtf8(),
+        CreateRedirection(m_services.context(), ui.edit_CreateAction1->text().toUtf8(),
                           ui.edit_CreateAction2->text().toUtf8(), lines, m_lookup);
     if (outcome != ActionOutcome::Done)
         return;
@@ -163,15 +163,7 @@ void EditorActions::redirect() {
 }
 
 void EditorActions::analyseEditor() {
-    AnalyseHosts(m_shell.context(), m_editor.lines(), m_shell.hosts().domains(), false);
-}
-
-void EditorActions::leaveForBackups() {
-    m_shell.SelectTab(6);
-    if (m_shell.messageOpen())
-        m_shell.closeMessage();
-    m_shell.setEditorWindowState(false);
-    m_slide.startDown();
+    AnalyseHosts(m_services.context(), m_editor.lines(), m_services.hosts().domains(), false);
 }
 
 void EditorActions::hideEntryBox() {
@@ -183,25 +175,12 @@ void EditorActions::hideEntryBox() {
 }
 
 void EditorActions::editingDone() {
-    if (m_currentAction != 5)
+    if (m_currentAction != EditorAction::Redirect)
         hideEntryBox();
 }
 
 bool EditorActions::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (type == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        if (watched == ui.icon_CreateAction_ArrowRight1) {
-            arrowClick();
-            return true;
-        }
-        const QString name = watched->objectName();
-        if (name.startsWith(QLatin1String("label_editor")) && name.size() > 12 &&
-            name.at(12).isDigit()) {
-            ShowAction(name.at(12).digitValue());
-            return true;
-        }
-    }
     if (watched == ui.edit_CreateAction1 || watched == ui.edit_CreateAction2) {
         if (type == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();

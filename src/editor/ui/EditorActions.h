@@ -5,34 +5,45 @@
 
 #include <QObject>
 
-class EditorSlide;
+class ClickableLabel;
+class EditorPage;
 class EditorToolbar;
 class HostsEditor;
-class QLabel;
+class PageServices;
 class QLineEdit;
 class QWidget;
-class Shell;
 class Shape;
 namespace Ui {
 class EditorPage;
 }
+
+// The rows of the actions column, in their order (label_editor1_Block ... label_editor6_Backups).
+enum class EditorAction : int {
+    None = 0,
+    Block = 1,
+    Unblock = 2,
+    Boost = 3,
+    Unboost = 4,
+    Redirect = 5,
+    Backups = 6,
+};
 
 // The actions column beside the editor: block, unblock, boost, unboost and redirect on the
 // editor's lines through a small entry box, and the way to the backups page.
 class EditorActions : public QObject {
     Q_OBJECT
 public:
-    EditorActions(Shell& shell, QWidget& page, Ui::EditorPage& ui, EditorToolbar& toolbar,
-                  EditorSlide& slide);
+    EditorActions(PageServices& services, EditorPage& page, Ui::EditorPage& ui,
+                  EditorToolbar& toolbar);
 
-    // Opens and prepares the entry box for an action kind (1 to 6).
-    void ShowAction(int kind);
+    // Opens and prepares the entry box for an action (the backups row leaves the editor).
+    void ShowAction(EditorAction action);
     // The arrow of the entry box (also Enter in the first edit box).
     void arrowClick();
     // Enter in the second edit box: the redirection itself.
     void redirect();
     void hideEntryBox();
-    int currentAction() const { return m_currentAction; }
+    EditorAction currentAction() const { return m_currentAction; }
 
     // The address lookup of boost and redirect; the system's ping unless replaced.
     void setAddressLookup(AddressLookup lookup) { m_lookup = std::move(lookup); }
@@ -42,29 +53,27 @@ protected:
 
 private:
     struct Row {
-        QLabel* label;
+        ClickableLabel* label;
         Shape* bar;
         QWidget* panel;
         bool second;
     };
-    Row row(int kind) const;
+    Row row(EditorAction action) const;
     void showInput(QWidget* input);
     void resetEdit(QLineEdit* edit);
     void applyToEditor(DomainAction action, QByteArrayView domain);
     void analyseEditor();
-    void leaveForBackups();
     void editingDone();
 
-    Shell& m_shell;
-    QWidget& m_page;
+    PageServices& m_services;
+    EditorPage& m_page;
     Ui::EditorPage& ui;
     EditorToolbar& m_toolbar;
-    EditorSlide& m_slide;
     HostsEditor& m_editor;
     AddressLookup m_lookup;
     // The items of select_CreateAction: the domains as bytes, decoded only when drawn.
     DomainListModel m_items;
-    int m_currentAction = 0;
+    EditorAction m_currentAction = EditorAction::None;
     // Set while the box itself moves the focus between its inputs.
     bool m_switchingInput = false;
 };

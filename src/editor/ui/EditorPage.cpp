@@ -5,9 +5,10 @@
 #include "EditorToolbar.h"
 #include "HostsEditor.h"
 #include "hosts/HostsAnalysis.h"
+#include "i18n/ui/InterfaceTexts.h"
 #include "services/AppContext.h"
 #include "ui_EditorPage.h"
-#include "widgets/Shell.h"
+#include "widgets/PageServices.h"
 
 // The page's pictures live in a static library: register them before the form loads them.
 static void initEditorResources() {
@@ -20,8 +21,8 @@ constexpr int kEditorLeft = 185;
 constexpr int kMargin = 5;
 } // namespace
 
-EditorPage::EditorPage(Shell& shell, QWidget* parent)
-    : QWidget(parent), m_shell(shell), ui(new Ui::EditorPage) {
+EditorPage::EditorPage(PageServices& services, QWidget* parent)
+    : PageWidget(Page::Editor, services, parent), ui(new Ui::EditorPage) {
     initEditorResources();
     ui->setupUi(this);
     setAutoFillBackground(true);
@@ -29,9 +30,11 @@ EditorPage::EditorPage(Shell& shell, QWidget* parent)
     colours.setColor(QPalette::Window, QColor(0xD9, 0xD9, 0xD9));
     setPalette(colours);
 
-    m_slide = new EditorSlide(shell, *this);
-    m_toolbar = new EditorToolbar(shell, *this, *ui, *m_slide);
-    m_actions = new EditorActions(shell, *this, *ui, *m_toolbar, *m_slide);
+    m_slide = new EditorSlide(*this);
+    m_toolbar = new EditorToolbar(services, *this, *ui);
+    m_actions = new EditorActions(services, *this, *ui, *m_toolbar);
+    connect(m_slide, &EditorSlide::returnBarAppeared, this, &PageWidget::raisedInWindow);
+    connect(m_slide, &EditorSlide::slidUp, this, &EditorPage::windowSizeableRequested);
 
     HostsEditor* editor = ui->synMemo;
     connect(editor, &HostsEditor::textEdited, m_toolbar, &EditorToolbar::showHistory);
@@ -45,11 +48,38 @@ EditorPage::~EditorPage() {
     qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
-void EditorPage::enter(int previousPage) {
+void EditorPage::onSelected(Page previous) {
     // Selected while slid down (by the add-on import or the console): show it in its place.
     m_slide->reset();
-    if (previousPage != 3 || !m_editorModeOn)
+    if (previous != Page::AddOns || !m_editorModeOn)
         SetEditorMode(1);
+    showMaximiseTip();
+}
+
+// Shown on the first few visits while help is on; a count that is not a number shows nothing.
+void EditorPage::showMaximiseTip() {
+    AppContext& ctx = services().context();
+    if (!ctx.optionIsTrue(Option::ShowHelp))
+        return;
+    bool ok = false;
+    const int shown = ctx.ReadOption(Option::EditorMaximizeTip).toInt(&ok);
+    if (!ok || shown > 3)
+        return;
+    ctx.OpenMessage(ctx.LoadTranslation(QStringLiteral("EditorMaximizeTip")));
+    ctx.WriteOption(Option::EditorMaximizeTip, QString::number(shown + 1));
+}
+
+void EditorPage::closeEditor() {
+    lower();
+    emit windowStateRequested(WindowState::Compact);
+    emit closed();
+}
+
+void EditorPage::leaveFor(Page page) {
+    emit pageRequested(page);
+    emit messageCloseRequested();
+    emit windowStateRequested(WindowState::Compact);
+    m_slide->startDown();
 }
 
 void EditorPage::SetEditorMode(int mode) {
@@ -59,17 +89,53 @@ void EditorPage::SetEditorMode(int mode) {
     if (!content)
         return;
     ui->synMemo->loadBytes(std::move(*content));
-    AppContext& ctx = m_shell.context();
-    ctx.UpdateStatus(ctx.LoadTranslation(QStringLiteral("HostsFileLoaded")), IconFile, 2);
+    AppContext& ctx = services().context();
+    ctx.UpdateStatus(ctx.LoadTranslation(QStringLiteral("HostsFileLoaded")), StatusIcon::File,
+                     Priority::Minor);
     m_editorModeOn = true;
 }
 
 std::optional<QByteArray> EditorPage::readHostsFile(const QString& operation) const {
     Error error;
-    std::optional<QByteArray> content = readWholeFile(m_shell.hosts().path(), &error);
+    std::optional<QByteArray> content = readWholeFile(services().hosts().path(), &error);
     if (!content)
-        m_shell.context().reportFailure(operation, error);
+        services().context().reportFailure(operation, error);
     return content;
+}
+
+void EditorPage::retranslate() {
+    const AppContext& ctx = services().context();
+    setTexts(this, ctx,
+             {
+                 {"label_editor_Actions", "Actions"},
+                 {"label_editor1_Block", "BlockDomain"},
+                 {"label_editor2_Unblock", "UnblockDomain"},
+                 {"label_editor3_Boost", "BoostDomain"},
+                 {"label_editor4_Unboost", "UnboostDomain"},
+                 {"label_editor5_Redirect", "CreateRedirection"},
+                 {"label_editor6_Backups", "Menu6_Label"},
+                 {"label_editor_Informations", "Informations"},
+                 {"label_editor_selectedLine", "SelectedLine"},
+             });
+    // The return bar lies in the window, outside the page.
+    setTexts(m_slide->returnBar(), ctx, {{"label_EditorGoBack", "ReturnToEditor"}});
+    setTexts(this, ctx,
+             {
+                 {"toolbar_Button1", "SaveHosts", TextTarget::Hint},
+                 {"toolbar_Button2", "OpenHostsDir", TextTarget::Hint},
+                 {"toolbar_Button3", "ReloadHosts", TextTarget::Hint},
+                 {"toolbar_Button4", "ExportHosts", TextTarget::Hint},
+                 {"toolbar_Button5", "ImportFile", TextTarget::Hint},
+                 {"toolbar_Button6", "CreateBackup", TextTarget::Hint},
+                 {"toolbar_Button7", "CopySelection", TextTarget::Hint},
+                 {"toolbar_Button8", "CopyHosts", TextTarget::Hint},
+                 {"toolbar_Button10", "Paste", TextTarget::Hint},
+                 {"toolbar_Button11", "Undo", TextTarget::Hint},
+                 {"toolbar_Button12", "Redo", TextTarget::Hint},
+                 {"toolbar_Button13", "SendAddOn", TextTarget::Hint},
+                 {"toolbar_Button14", "ImportAddOn", TextTarget::Hint},
+                 {"toolbar_Button15", "Close", TextTarget::Hint},
+             });
 }
 
 TextLines EditorPage::editorLines() const {
@@ -135,7 +201,7 @@ void EditorPage::editorClicked() {
 
 void EditorPage::showSelectedLine() {
     const HostsEditor& editor = *ui->synMemo;
-    AppContext& ctx = m_shell.context();
+    AppContext& ctx = services().context();
     const long position = editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
     const long line = editor.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, position);
     const long start = editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);

@@ -1,30 +1,31 @@
 #pragma once
 
 #include "core/TextLines.h"
+#include "widgets/PageWidget.h"
 
-#include <QWidget>
 #include <memory>
 
 class EditorActions;
 class EditorSlide;
 class EditorToolbar;
 class HostsEditor;
-class Shell;
 namespace Ui {
 class EditorPage;
 }
 
 // Page 2: the hosts file in an editor, with its toolbar above, the actions column and the
 // selected-line information on the left, and the slide that moves the page out of the way.
-class EditorPage : public QWidget {
+class EditorPage : public PageWidget {
     Q_OBJECT
 public:
-    EditorPage(Shell& shell, QWidget* parent = nullptr);
+    EditorPage(PageServices& services, QWidget* parent = nullptr);
     ~EditorPage() override;
 
-    // Page 2 selected: fills the editor from the hosts file, except when coming from the
-    // add-ons page while the editor is already in editor mode.
-    void enter(int previousPage);
+    // Selected: fills the editor from the hosts file, except when coming from the add-ons page
+    // while the editor is already in editor mode; then the maximise tip.
+    void onSelected(Page previous) override;
+    bool scrolls() const override { return false; }
+    void retranslate() override;
 
     // Mode 1 fills the editor from the hosts file; any other mode does nothing. A file that
     // cannot be read is reported and the editor keeps its text.
@@ -46,6 +47,14 @@ public:
     void markImported();
     bool importMark() const;
 
+    // Leaves the editor for another page: asks for that page and the compact window, closes
+    // the message panel and slides the editor down, leaving its return bar.
+    void leaveFor(Page page);
+
+    // Close confirmed: the page goes behind the page area, and the window takes its compact
+    // shape and shows its opening page.
+    void closeEditor();
+
     // The slide (also used by the add-on import and the console).
     void startSlideDown();
     void startSlideUp();
@@ -57,14 +66,21 @@ public:
     EditorActions& actions() const { return *m_actions; }
     EditorSlide& slide() const { return *m_slide; }
 
+signals:
+    // Close was confirmed: the window shows its opening page again.
+    void closed();
+    // The slide up ended: the border becomes sizeable again, without the maximise button that
+    // the slide down removed.
+    void windowSizeableRequested();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void editorClicked();
     void showSelectedLine();
+    void showMaximiseTip();
 
-    Shell& m_shell;
     std::unique_ptr<Ui::EditorPage> ui;
     EditorSlide* m_slide;
     EditorToolbar* m_toolbar;

@@ -1,19 +1,19 @@
 #include "EditorSlide.h"
 
 #include "ui_EditorReturnBar.h"
-#include "widgets/Shell.h"
 
-#include <QMouseEvent>
-
-EditorSlide::EditorSlide(Shell& shell, QWidget& page)
-    : QObject(&page), m_shell(shell), m_page(page), ui(new Ui::EditorReturnBar),
+EditorSlide::EditorSlide(QWidget& page)
+    : QObject(&page), m_page(page), ui(new Ui::EditorReturnBar),
       m_bar(new QFrame(page.parentWidget() ? page.parentWidget() : &page)), m_down(this),
       m_up(this) {
     ui->setupUi(m_bar);
     // A form places only its children; the bar lies over the side menu's editor entry.
     m_bar->move(0, 100);
     m_bar->hide();
-    ui->label_EditorGoBack->installEventFilter(this);
+    connect(ui->label_EditorGoBack, &ClickableLabel::clicked, this, [this] {
+        rememberReturnPosition();
+        startUp();
+    });
 
     m_down.setObjectName(QStringLiteral("timer_EditorDown"));
     m_up.setObjectName(QStringLiteral("timer_EditorUp"));
@@ -62,7 +62,7 @@ void EditorSlide::stepDown() {
     if (m_bar->isHidden()) {
         m_bar->show();
         m_bar->raise();
-        m_shell.keepOverlaysOnTop();
+        emit returnBarAppeared();
     }
 }
 
@@ -75,18 +75,8 @@ void EditorSlide::stepUp() {
     }
     m_up.stop();
     m_page.move(m_page.x(), kTop);
-    m_shell.makeWindowSizeable();
+    emit slidUp();
     QWidget* window = m_page.window();
     window->move(m_returnPosition);
     window->resize(window->width() + 1, window->height());
-}
-
-bool EditorSlide::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui->label_EditorGoBack && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        rememberReturnPosition();
-        startUp();
-        return true;
-    }
-    return QObject::eventFilter(watched, event);
 }

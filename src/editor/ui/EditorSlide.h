@@ -7,7 +7,6 @@
 
 class QFrame;
 class QWidget;
-class Shell;
 namespace Ui {
 class EditorReturnBar;
 }
@@ -21,7 +20,7 @@ public:
     static constexpr int kStep = 15;
 
     // The return bar is made a child of the page's parent, the window.
-    EditorSlide(Shell& shell, QWidget& page);
+    explicit EditorSlide(QWidget& page);
     ~EditorSlide() override;
 
     void startDown();
@@ -33,14 +32,17 @@ public:
     bool returnBarShown() const;
     QFrame* returnBar() const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+signals:
+    // The return bar came to the front of the window.
+    void returnBarAppeared();
+    // The page is back at its place; the window is moved back where it was when the return
+    // bar was clicked right after this.
+    void slidUp();
 
 private:
     void stepDown();
     void stepUp();
 
-    Shell& m_shell;
     QWidget& m_page;
     std::unique_ptr<Ui::EditorReturnBar> ui;
     QFrame* m_bar;

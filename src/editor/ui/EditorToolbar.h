@@ -3,23 +3,19 @@
 #include <QObject>
 
 class EditorPage;
-class EditorSlide;
 class HostsEditor;
-class QToolButton;
-class Shell;
+class PageServices;
 namespace Ui {
 class EditorPage;
 }
 
-// The editor's toolbar: its fourteen commands, the two questions about unsaved changes, the
-// import mark, and the pictures that follow the editor's state.
+// The editor's toolbar: one command per button (toolbar_Button1 ... toolbar_Button15; there
+// is no button 9), the two questions about unsaved changes, the import mark, and the pictures
+// that follow the editor's state.
 class EditorToolbar : public QObject {
     Q_OBJECT
 public:
-    EditorToolbar(Shell& shell, EditorPage& page, Ui::EditorPage& ui, EditorSlide& slide);
-
-    // toolbar_Button1Click: runs the command of that number (no button 9: nothing).
-    void runCommand(int command);
+    EditorToolbar(PageServices& services, EditorPage& page, Ui::EditorPage& ui);
 
     // ImportMark: an add-on was appended and not saved yet.
     bool importMark() const { return m_importMark; }
@@ -35,21 +31,27 @@ public:
     void showChanged();
 
 private:
-    QToolButton* button(int number) const;
     void save();
     void openHostsFolder();
     void reload();
     void exportLines();
     void importFile();
     void backUp();
+    void copySelection();
     void copyAll();
+    void paste();
+    void undo();
+    void redo();
+    void sendAddOn();
     void browseAddOns();
     void close();
+    // Empties the undo history and shows the pictures of an unchanged text.
+    void forgetHistory();
+    QString text(const char* key) const;
 
-    Shell& m_shell;
+    PageServices& m_services;
     EditorPage& m_page;
     Ui::EditorPage& ui;
-    EditorSlide& m_slide;
     HostsEditor& m_editor;
     bool m_importMark = false;
 };

@@ -1,8 +1,9 @@
 #include "HostsEditor.h"
 
+#include "widgets/Fonts.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QFontDatabase>
 #include <QMouseEvent>
 #include <QTimer>
 #include <Qsci/qscilexerbash.h>
@@ -25,15 +26,6 @@ const QColor kChangedColour(0xA8, 0xE1, 0xA9);
 const QColor kSavedColour(0x5E, 0xAC, 0x69);
 const QColor kCommentColour(0x5E, 0xAC, 0x69);
 const QColor kNumberSymbolColour(0x46, 0x85, 0x99);
-
-QString monospaceFamily() {
-    for (const QString& family :
-         {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")}) {
-        if (QFontDatabase::hasFamily(family))
-            return family;
-    }
-    return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
-}
 
 int digitsOf(int number) {
     int digits = 1;
@@ -79,7 +71,7 @@ HostsEditor::HostsEditor(QWidget* parent)
 
 void HostsEditor::setUpHighlighter() {
     // Scintilla takes font sizes in points; the page is laid out in pixels.
-    QFont font(monospaceFamily());
+    QFont font = monospaceFont();
     font.setPointSizeF(kFontPixels * 72.0 / logicalDpiY());
     const QColor paper = palette().color(QPalette::Button);
 

@@ -1,12 +1,13 @@
 #include "HomePage.h"
 
-#include "DomainDropDown.h"
-#include "hosts/DomainActions.h"
 #include "hosts/HostsAnalysis.h"
+#include "i18n/ui/InterfaceTexts.h"
 #include "services/AppContext.h"
 #include "ui_HomePage.h"
 #include "widgets/Dialogs.h"
-#include "widgets/Shell.h"
+#include "widgets/DomainDropDown.h"
+#include "widgets/DomainTemplate.h"
+#include "widgets/PageServices.h"
 
 #include <QKeyEvent>
 #include <QListView>
@@ -16,24 +17,25 @@ static void initHostsResources() {
     Q_INIT_RESOURCE(hosts);
 }
 
-namespace {
-const QString kTemplate = QStringLiteral("www..com");
-
-} // namespace
-
-HomePage::HomePage(Shell& shell, QWidget* parent)
-    : QWidget(parent), m_shell(shell), ui(new Ui::HomePage) {
+HomePage::HomePage(PageServices& services, QWidget* parent)
+    : PageWidget(Page::Home, services, parent), ui(new Ui::HomePage) {
     initHostsResources();
     ui->setupUi(this);
     ui->shape_Menu1_SaveHighlight->hide();
     showDomainsInDropDown(ui->select_Menu1_unblock, &m_unblockItems);
     showDomainsInDropDown(ui->select_Menu1_unboost, &m_unboostItems);
 
-    for (QWidget* w :
-         {static_cast<QWidget*>(ui->icon_ArrowRight1), static_cast<QWidget*>(ui->icon_ArrowRight2),
-          static_cast<QWidget*>(ui->icon_ArrowRight3), static_cast<QWidget*>(ui->icon_ArrowRight4),
-          static_cast<QWidget*>(ui->edit_menu1_block), static_cast<QWidget*>(ui->edit_menu1_boost)})
-        w->installEventFilter(this);
+    const std::pair<ClickableLabel*, DomainAction> arrows[] = {
+        {ui->icon_ArrowRight1, DomainAction::Block},
+        {ui->icon_ArrowRight2, DomainAction::Unblock},
+        {ui->icon_ArrowRight3, DomainAction::Boost},
+        {ui->icon_ArrowRight4, DomainAction::Unboost},
+    };
+    for (const auto& [arrow, action] : arrows)
+        connect(arrow, &ClickableLabel::clicked, this,
+                [this, action] { icon_arrowright1click(action); });
+    ui->edit_menu1_block->installEventFilter(this);
+    ui->edit_menu1_boost->installEventFilter(this);
 
     connect(ui->button_Menu1_Save, &QPushButton::clicked, this, &HomePage::button_menu1_saveclick);
     connect(ui->button_Menu1_Reload, &QPushButton::clicked, this,
@@ -43,13 +45,29 @@ HomePage::HomePage(Shell& shell, QWidget* parent)
 
 HomePage::~HomePage() = default;
 
-void HomePage::onSelected() {
+void HomePage::onSelected(Page) {
     AnalyseHosts(true);
 }
 
+void HomePage::retranslate() {
+    setTexts(this, services().context(),
+             {
+                 {"label_Menu1_Yourhostsfile", "YourHostsFile"},
+                 {"label_Menu1_block", "BlockDomain"},
+                 {"label_Menu1_unblock", "UnblockDomain"},
+                 {"label_Menu1_boost", "BoostDomain"},
+                 {"label_Menu1_unboost", "UnboostDomain"},
+                 {"edit_menu1_block", "DefaultDomainUrl"},
+                 {"edit_menu1_boost", "DefaultDomainUrl"},
+                 {"button_Menu1_Reload", "Reload"},
+                 {"button_Menu1_Save", "Save"},
+                 {"button_Menu1_Show", "Show"},
+             });
+}
+
 void HomePage::AnalyseHosts(bool showStatus) {
-    AppContext& ctx = m_shell.context();
-    HostsStore& hosts = m_shell.hosts();
+    AppContext& ctx = services().context();
+    HostsStore& hosts = services().hosts();
     const DomainLists& lists = hosts.domains();
     // The lists refill the memory the drop-down lists share with them now.
     m_unblockItems.setDomains(DomainList());
@@ -65,25 +83,7 @@ void HomePage::AnalyseHosts(bool showStatus) {
     });
 }
 
-int HomePage::arrowRow(QObject* watched) const {
-    const QObject* arrows[] = {ui->icon_ArrowRight1, ui->icon_ArrowRight2, ui->icon_ArrowRight3,
-                               ui->icon_ArrowRight4};
-    for (int row = 1; row <= 4; ++row) {
-        if (watched == arrows[row - 1])
-            return row;
-    }
-    return 0;
-}
-
 bool HomePage::eventFilter(QObject* watched, QEvent* event) {
-    if (const int row = arrowRow(watched)) {
-        if (event->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-            static_cast<QWidget*>(watched)->rect().contains(
-                static_cast<QMouseEvent*>(event)->position().toPoint()))
-            icon_arrowright1click(row);
-        return false;
-    }
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (!box)
         return QWidget::eventFilter(watched, event);
@@ -95,7 +95,8 @@ bool HomePage::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            icon_arrowright1click(box == ui->edit_menu1_block ? 1 : 3);
+            icon_arrowright1click(box == ui->edit_menu1_block ? DomainAction::Block
+                                                              : DomainAction::Boost);
             editingDone(box, true);
             return true;
         }
@@ -116,71 +117,61 @@ bool HomePage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void HomePage::editClick(QLineEdit* box) {
-    if (box->text() != m_shell.context().LoadTranslation(QStringLiteral("DefaultDomainUrl")))
+    if (box->text() != services().context().LoadTranslation(QStringLiteral("DefaultDomainUrl")))
         return;
-    box->setText(kTemplate);
-    box->setFocus(Qt::MouseFocusReason);
-    box->setCursorPosition(4);
+    startDomainTemplate(box, Qt::MouseFocusReason);
 }
 
 void HomePage::editingDone(QLineEdit* box, bool focusPage) {
     if (m_endingEdit)
         return;
     m_endingEdit = true;
-    box->setText(m_shell.context().LoadTranslation(QStringLiteral("DefaultDomainUrl")));
+    box->setText(services().context().LoadTranslation(QStringLiteral("DefaultDomainUrl")));
     if (focusPage)
         setFocus(Qt::OtherFocusReason);
     m_endingEdit = false;
 }
 
-void HomePage::icon_arrowright1click(int row) {
-    AppContext& ctx = m_shell.context();
-    HostsStore& hosts = m_shell.hosts();
+void HomePage::icon_arrowright1click(DomainAction row) {
+    AppContext& ctx = services().context();
+    HostsStore& hosts = services().hosts();
     const QString example = ctx.LoadTranslation(QStringLiteral("DefaultDomainUrl"));
     // The typed rows act only on a typed name: not on an empty box, the template, or the
     // example shown while the box is idle.
     auto typed = [&](const QLineEdit* box, QByteArray* domain) {
         const QString text = box->text();
-        if (text.isEmpty() || text == kTemplate || text == example)
+        if (text.isEmpty() || text == kDomainTemplate || text == example)
             return false;
         *domain = text.toUtf8();
         return true;
     };
 
     QByteArray domain;
-    DomainAction action;
     DomainListModel* shownIn = nullptr;
     switch (row) {
-    case 1:
+    case DomainAction::Block:
         if (!typed(ui->edit_menu1_block, &domain))
             return;
-        action = DomainAction::Block;
         break;
-    case 2:
+    case DomainAction::Unblock:
         domain = m_unblockItems.domainAt(ui->select_Menu1_unblock->currentIndex());
-        action = DomainAction::Unblock;
         shownIn = &m_unblockItems;
         break;
-    case 3:
+    case DomainAction::Boost:
         if (!typed(ui->edit_menu1_boost, &domain))
             return;
-        action = DomainAction::Boost;
         break;
-    case 4:
+    case DomainAction::Unboost:
         domain = m_unboostItems.domainAt(ui->select_Menu1_unboost->currentIndex());
-        action = DomainAction::Unboost;
         shownIn = &m_unboostItems;
         break;
-    default:
-        AnalyseHosts(false);
-        return;
     }
 
     ActionOutcome outcome;
     {
         // On the hosts list the already-boosted test reads the unboost list's items.
         const DomainLists check{hosts.domains().blocked, m_unboostItems.domains()};
-        outcome = MakeAction(ctx, domain, action, LinesSource::HostsList, hosts.lines(), check);
+        outcome = MakeAction(ctx, domain, row, LinesSource::HostsList, hosts.lines(), check);
     }
     if (outcome == ActionOutcome::Done) {
         if (shownIn)
@@ -191,29 +182,31 @@ void HomePage::icon_arrowright1click(int row) {
 }
 
 void HomePage::showSaveHint() {
-    if (m_shell.context().optionIsTrue(Option::ShowHelp) &&
+    if (services().context().optionIsTrue(Option::ShowHelp) &&
         !ui->shape_Menu1_SaveHighlight->isVisible())
         ui->shape_Menu1_SaveHighlight->show();
 }
 
 void HomePage::button_menu1_saveclick() {
-    m_shell.SaveHosts(LinesSource::HostsList);
+    HostsStore& hosts = services().hosts();
+    hosts.SaveHosts(hosts.lines());
     ui->shape_Menu1_SaveHighlight->hide();
-    AppContext& ctx = m_shell.context();
+    AppContext& ctx = services().context();
     if (ctx.optionIsTrue(Option::ShowHelp))
-        ctx.OpenMessage(ctx.LoadTranslation(QStringLiteral("RestartBrowser")), kNoLink);
+        ctx.OpenMessage(ctx.LoadTranslation(QStringLiteral("RestartBrowser")));
 }
 
 void HomePage::button_menu1_reloadclick() {
-    if (std::optional<Error> e = m_shell.hosts().reload()) {
+    if (std::optional<Error> e = services().hosts().reload()) {
         // The list keeps its content and nothing is analysed.
-        m_shell.dialogs().error(e->message);
+        services().dialogs().error(e->message);
         return;
     }
     AnalyseHosts(true);
 }
 
 void HomePage::button_Menu1_ShowClick() {
-    m_shell.dialogs().ask(QMessageBox::NoIcon, QString::fromUtf8(m_shell.hosts().lines().toBytes()),
-                          QMessageBox::Ok);
+    services().dialogs().ask(QMessageBox::NoIcon,
+                             QString::fromUtf8(services().hosts().lines().toBytes()),
+                             QMessageBox::Ok);
 }

@@ -1,26 +1,29 @@
 #pragma once
 
+#include "hosts/DomainActions.h"
 #include "hosts/DomainListModel.h"
+#include "widgets/PageWidget.h"
 
-#include <QWidget>
 #include <memory>
 
 class QLineEdit;
-class Shell;
 namespace Ui {
 class HomePage;
 }
 
 // Page 1: the analysis of the hosts list and the four quick actions on it (block, unblock,
 // boost, unboost), with Show, Reload and Save.
-class HomePage : public QWidget {
+class HomePage : public PageWidget {
     Q_OBJECT
 public:
-    HomePage(Shell& shell, QWidget* parent = nullptr);
+    HomePage(PageServices& services, QWidget* parent = nullptr);
     ~HomePage() override;
 
-    // Page 1 was selected: analyses the hosts list with its status texts.
-    void onSelected();
+    // Selected: analyses the hosts list with its status texts.
+    void onSelected(Page previous) override;
+    bool scrolls() const override { return false; }
+    void retranslate() override;
+
     // Analyses the hosts list into BlockedList and BoostedList and refreshes the analysis
     // text, the two counts and the two drop-down lists.
     void AnalyseHosts(bool showStatus);
@@ -29,7 +32,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void icon_arrowright1click(int row);
+    // The arrow of one row: the row's action on the typed or chosen domain.
+    void icon_arrowright1click(DomainAction row);
     void editClick(QLineEdit* box);
     // The idle example goes back into the box; after Enter the page takes the focus.
     void editingDone(QLineEdit* box, bool focusPage);
@@ -37,9 +41,7 @@ private:
     void button_menu1_reloadclick();
     void button_Menu1_ShowClick();
     void showSaveHint();
-    int arrowRow(QObject* watched) const;
 
-    Shell& m_shell;
     std::unique_ptr<Ui::HomePage> ui;
     DomainListModel m_unblockItems;
     DomainListModel m_unboostItems;
