@@ -8,7 +8,7 @@ void printError(const QString& text) {
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
 }
 
-void CliNotifier::UpdateStatus(const QString& text, int icon, int priority) {
+void CliNotifier::UpdateStatus(const QString& text, StatusIcon icon, Priority priority) {
     if (m_holding)
         m_held.append({text, icon, priority});
     else
@@ -26,9 +26,9 @@ QList<CliNotifier::Status> CliNotifier::release() {
 }
 
 void CliNotifier::show(const Status& status, const QString& prefix) const {
-    const bool problem = status.icon == IconWarning || status.icon == IconError;
+    const bool problem = status.icon == StatusIcon::Warning || status.icon == StatusIcon::Error;
     const bool wanted = problem || (m_level == Level::Verbose) ||
-                        (m_level == Level::Normal && status.priority >= 2);
+                        (m_level == Level::Normal && status.priority >= Priority::Minor);
     if (wanted && !status.text.isEmpty())
         printError(prefix + status.text);
 }

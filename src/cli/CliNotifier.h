@@ -14,15 +14,15 @@ public:
 
     struct Status {
         QString text;
-        int icon;
-        int priority;
+        StatusIcon icon;
+        Priority priority;
     };
 
     explicit CliNotifier(Level level = Level::Normal) : m_level(level) {}
     void setLevel(Level level) { m_level = level; }
 
-    void UpdateStatus(const QString& text, int icon, int priority) override;
-    void OpenMessage(const QString&, const QString&) override {}
+    void UpdateStatus(const QString& text, StatusIcon icon, Priority priority) override;
+    void OpenMessage(const QString&, const OptionalLink&) override {}
 
     // Keeps the following statuses back until release(), so the caller can decide on them.
     void hold();

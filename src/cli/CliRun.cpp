@@ -86,7 +86,7 @@ int CliRun::loadSettings() {
     const QString language = languages + m_ctx.ReadOption(Option::Language);
     if (std::optional<Error> e = m_translator.load(language)) {
         m_notifier.show(
-            {failureText(QStringLiteral("P_LoadLanguage"), *e, language), IconWarning, 3});
+            {failureText(QStringLiteral("P_LoadLanguage"), *e, language), StatusIcon::Warning, Priority::Result});
         m_translator.load(languages + QStringLiteral("English.dat"));
     }
 
@@ -132,7 +132,7 @@ bool CliRun::save(const TextLines& lines) {
         if (std::optional<Error> e =
                 replaceFileContents(optionsPath(), m_options.lines().toBytes()))
             m_notifier.show(
-                {failureText(QStringLiteral("P_SaveOptions"), *e, optionsPath()), IconWarning, 3});
+                {failureText(QStringLiteral("P_SaveOptions"), *e, optionsPath()), StatusIcon::Warning, Priority::Result});
     }
     flushResolverCachesAfterSave(m_ctx, path);
     return true;
@@ -202,7 +202,7 @@ int CliRun::domainActions(DomainAction action) {
         if (outcome == ActionOutcome::Done && lines.size() != before) {
             changed = true;
             for (const CliNotifier::Status& s : statuses) {
-                if (!m_args.dryRun || s.icon == IconWarning || s.icon == IconError)
+                if (!m_args.dryRun || s.icon == StatusIcon::Warning || s.icon == StatusIcon::Error)
                     m_notifier.show(s);
             }
             if (i + 1 < m_args.operands.size())
@@ -213,7 +213,7 @@ int CliRun::domainActions(DomainAction action) {
         if (outcome == ActionOutcome::Done)
             printError(prefix + nothingToChange(action));
         for (const CliNotifier::Status& s : statuses) {
-            if (outcome != ActionOutcome::Done || s.icon == IconWarning || s.icon == IconError)
+            if (outcome != ActionOutcome::Done || s.icon == StatusIcon::Warning || s.icon == StatusIcon::Error)
                 m_notifier.show(s, prefix);
         }
     }

@@ -19,7 +19,7 @@ void AddOns::downloadAddOns() {
         m_loading = false;
         if (!result.ok()) {
             const QString text = m_ctx.LoadTranslation(QStringLiteral("CantDownloadAddOns_List"));
-            m_ctx.UpdateStatus(text, IconError, 3);
+            m_ctx.UpdateStatus(text, StatusIcon::Error, Priority::Result);
             emit catalogueFailed(text);
             return;
         }
@@ -59,7 +59,7 @@ void AddOns::download(const AddOnRecord& record) {
         return;
     const QString fileName = record.fileName;
     m_downloading.insert(fileName);
-    m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("DownloadingAddOn")), IconFile, 3);
+    m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("DownloadingAddOn")), StatusIcon::File, Priority::Result);
     const QUrl url = serviceUrl(m_ctx.ReadOption(Option::ServiceUrl),
                                 QStringLiteral("add-ons/") + urlPathPiece(fileName));
     m_client.download(
@@ -68,10 +68,10 @@ void AddOns::download(const AddOnRecord& record) {
             m_downloading.remove(fileName);
             if (result.ok())
                 m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("AddOnDownloaded")),
-                                   IconAdd, 3);
+                                   StatusIcon::Add, Priority::Result);
             else
                 m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("CantDownloadAddOn")),
-                                   IconError, 3);
+                                   StatusIcon::Error, Priority::Result);
             emit downloadFinished(fileName, result.ok());
         });
 }
@@ -99,6 +99,6 @@ std::optional<TextLines> AddOns::addToHosts(const AddOnRecord& record, bool feat
         .append('\n');
     bytes.append(*file);
     *file = QByteArray(); // the lines below take the one copy
-    m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("AddOnImported")), IconAdd, 3);
+    m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("AddOnImported")), StatusIcon::Add, Priority::Result);
     return TextLines::fromBytes(std::move(bytes));
 }

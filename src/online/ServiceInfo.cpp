@@ -11,7 +11,7 @@ ServiceInfo::ServiceInfo(AppContext& ctx, HttpClient& client, QObject* parent)
     : QObject(parent), m_ctx(ctx), m_client(client), m_advertLink(kNoLink) {}
 
 void ServiceInfo::start() {
-    m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("GatheringOnlineInfo")), IconNone, 2);
+    m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("GatheringOnlineInfo")), StatusIcon::None, Priority::Minor);
     getOnlineInfo();
 }
 
@@ -40,12 +40,12 @@ void ServiceInfo::apply(const ServiceInfoFile& info) {
         showAdvert(*info.advertId);
 
     for (const ServiceInfoFile::Message& message : info.messages)
-        m_ctx.OpenMessage(message.content, message.link);
+        m_ctx.OpenMessage(message.content, storedLink(message.link));
 
     if (announcesNewVersion(info, m_ctx.ReadOption(Option::Version).toUtf8(),
                             m_ctx.ReadOption(Option::SubVersion).toUtf8()))
-        m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("NewVersionAvailable")), IconUpdate,
-                           5);
+        m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("NewVersionAvailable")), StatusIcon::Update,
+                           Priority::NewVersion);
     emit finished();
 }
 

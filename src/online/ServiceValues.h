@@ -9,6 +9,9 @@
 // anything else (a local file, a program, another scheme, plain text) is ignored.
 bool isServiceLink(const QString& text);
 
+// How the options and the service's replies store "no link".
+inline const QString kNoLink = QStringLiteral("NoLink");
+
 // The link when it is one, otherwise "NoLink".
 QString serviceLinkOrNoLink(const QString& text);
 

@@ -87,11 +87,11 @@ ResolverFlush flushResolverCachesAfterSave(AppContext& ctx, const QString& saved
     if (!result.flushed.isEmpty())
         ctx.UpdateStatus(ctx.LoadTranslation(QStringLiteral("ResolverCacheFlushed")) +
                              QStringLiteral(": ") + result.flushed.join(QStringLiteral(", ")),
-                         IconInfo, 3);
+                         StatusIcon::Info, Priority::Result);
     for (const QString& failure : result.failures)
         ctx.UpdateStatus(QStringLiteral("[P_FlushResolverCache/EOSError] ") +
                              ctx.LoadTranslation(QStringLiteral("ResolverCacheNotFlushed")) +
                              QStringLiteral(": ") + failure,
-                         IconWarning, 3);
+                         StatusIcon::Warning, Priority::Result);
     return result;
 }

@@ -54,7 +54,7 @@ void storeOpenChoice(AppContext& ctx, int typePosition, int timePosition, const 
     ctx.WriteOption(Option::OpenOnFailedAttemptsFile, path);
     ctx.UpdateStatus(ctx.LoadTranslation(QStringLiteral("AdvancedSettingSet")) +
                          QStringLiteral(": ") + sentenceWords.join(QLatin1Char(' ')),
-                     IconInfo, 3);
+                     StatusIcon::Info, Priority::Result);
 }
 
 QString FailedAttemptsLog::path() const {

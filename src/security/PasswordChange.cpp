@@ -59,8 +59,8 @@ void PasswordChange::finish(Outcome outcome, const HashResult& hash, bool confir
     bool stored = false;
     switch (outcome) {
     case Outcome::Incorrect:
-        m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("PasswordIncorrect")), IconError,
-                           3);
+        m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("PasswordIncorrect")), StatusIcon::Error,
+                           Priority::Result);
         break;
     case Outcome::HashFailed:
         m_ctx.reportFailure(QStringLiteral("P_HashPassword"), hash.error);
@@ -70,7 +70,7 @@ void PasswordChange::finish(Outcome outcome, const HashResult& hash, bool confir
         if (stored)
             m_ctx.UpdateStatus(m_ctx.LoadTranslation(confirmed ? QStringLiteral("HostsProtected")
                                                                : QStringLiteral("PasswordChanged")),
-                               IconInfo, 3);
+                               StatusIcon::Info, Priority::Result);
         break;
     }
     Q_EMIT finished(stored);

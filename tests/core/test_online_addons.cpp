@@ -169,7 +169,7 @@ void TestOnlineAddOns::failedLoadThenReload() {
     QCOMPARE(failed[0][0].toString(),
              QStringLiteral("The list of add-ons could not be downloaded"));
     QCOMPARE(run.f.notifier.lastStatus().text, failed[0][0].toString());
-    QCOMPARE(run.f.notifier.lastStatus().icon, int(IconError));
+    QCOMPARE(run.f.notifier.lastStatus().icon, int(StatusIcon::Error));
     QCOMPARE(run.f.notifier.lastStatus().priority, 3);
 
     run.server.set("/add-ons/list.dat", good);
@@ -215,10 +215,10 @@ void TestOnlineAddOns::download() {
     QCOMPARE(run.addOns.isDownloaded(social), stored);
     QCOMPARE(run.f.notifier.statuses.size(), 2);
     QCOMPARE(run.f.notifier.statuses[0].text, QStringLiteral("Downloading the add-on..."));
-    QCOMPARE(run.f.notifier.statuses[0].icon, int(IconFile));
+    QCOMPARE(run.f.notifier.statuses[0].icon, int(StatusIcon::File));
     QCOMPARE(run.f.notifier.statuses[1].text,
              stored ? QStringLiteral("Add-on downloaded") : "The add-on could not be downloaded");
-    QCOMPARE(run.f.notifier.statuses[1].icon, stored ? int(IconAdd) : int(IconError));
+    QCOMPARE(run.f.notifier.statuses[1].icon, stored ? int(StatusIcon::Add) : int(StatusIcon::Error));
     QCOMPARE(run.f.notifier.statuses[1].priority, 3);
     if (stored) {
         QCOMPARE(readFileBytes(run.addOns.downloadedPath(social)), kFragment);
@@ -272,7 +272,7 @@ void TestOnlineAddOns::addToHosts() {
     QCOMPARE(lines->toBytes(), appended);
     QCOMPARE(run.f.notifier.statuses.size(), 1);
     QCOMPARE(run.f.notifier.statuses[0].text, QStringLiteral("Add-on added to the editor"));
-    QCOMPARE(run.f.notifier.statuses[0].icon, int(IconAdd));
+    QCOMPARE(run.f.notifier.statuses[0].icon, int(StatusIcon::Add));
     QCOMPARE(run.f.notifier.statuses[0].priority, 3);
 }
 
@@ -286,7 +286,7 @@ void TestOnlineAddOns::addToHostsWithoutTheFile() {
     QVERIFY2(
         run.f.notifier.statuses[0].text.startsWith(QStringLiteral("[BTN_AddToHosts/EFOpenError] ")),
         qPrintable(run.f.notifier.statuses[0].text));
-    QCOMPARE(run.f.notifier.statuses[0].icon, int(IconError));
+    QCOMPARE(run.f.notifier.statuses[0].icon, int(StatusIcon::Error));
 }
 
 QTEST_GUILESS_MAIN(TestOnlineAddOns)

@@ -37,7 +37,7 @@ struct InfoRun {
     int notices() const {
         int n = 0;
         for (const RecordingNotifier::Status& s : f.notifier.statuses)
-            n += s.priority == 5 && s.icon == IconUpdate &&
+            n += s.priority == 5 && s.icon == StatusIcon::Update &&
                  s.text == QStringLiteral("A new version is available:");
         return n;
     }
@@ -377,7 +377,7 @@ void TestOnlineServiceInfo::startShowsGatheringText() {
     run.info.start();
     QCOMPARE(run.f.notifier.statuses.size(), 1);
     QCOMPARE(run.f.notifier.statuses[0].text, QStringLiteral("Gathering online information..."));
-    QCOMPARE(run.f.notifier.statuses[0].icon, int(IconNone));
+    QCOMPARE(run.f.notifier.statuses[0].icon, int(StatusIcon::None));
     QCOMPARE(run.f.notifier.statuses[0].priority, 2);
     QTRY_COMPARE(run.f.options.ReadOption(Option::Help), QStringLiteral("https://h.example/"));
 }

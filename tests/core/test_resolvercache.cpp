@@ -125,13 +125,13 @@ void TestResolverCache::statusSaysWhatWasFlushed() {
     QCOMPARE(f.notifier.statuses[0].text,
              f.translator.LoadTranslation(QStringLiteral("ResolverCacheFlushed")) +
                  QStringLiteral(": systemd-resolved"));
-    QCOMPARE(f.notifier.statuses[0].icon, int(IconInfo));
+    QCOMPARE(f.notifier.statuses[0].icon, int(StatusIcon::Info));
     const RecordingNotifier::Status warning = f.notifier.statuses[1];
     QVERIFY(warning.text.startsWith(
         QStringLiteral("[P_FlushResolverCache/EOSError] ") +
         f.translator.LoadTranslation(QStringLiteral("ResolverCacheNotFlushed"))));
     QVERIFY(warning.text.contains(QStringLiteral("exit status 3")));
-    QCOMPARE(warning.icon, int(IconWarning));
+    QCOMPARE(warning.icon, int(StatusIcon::Warning));
     QVERIFY(!f.translator.LoadTranslation(QStringLiteral("ResolverCacheFlushed")).isEmpty());
 }
 

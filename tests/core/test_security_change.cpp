@@ -104,7 +104,7 @@ void TestSecurityChange::confirmedPasswordIsStoredWithoutTheOldOne() {
     QVERIFY(parsePasswordRecord(f.stored()));
     QVERIFY(CheckPassword(QStringLiteral("new one"), f.stored()).Matches);
     QCOMPARE(f.statusTexts(), f.translator.LoadTranslation(QStringLiteral("HostsProtected")));
-    QCOMPARE(f.notifier.lastStatus().icon, int(IconInfo));
+    QCOMPARE(f.notifier.lastStatus().icon, int(StatusIcon::Info));
     QCOMPARE(f.notifier.lastStatus().priority, 3);
     QCOMPARE(f.registry.ReadRegistry(QStringLiteral("Security")), QStringLiteral("false"));
 }
@@ -153,12 +153,12 @@ void TestSecurityChange::changeWithTheOldPasswordTest() {
         QVERIFY(parsePasswordRecord(f.stored()));
         QVERIFY(CheckPassword(newPassword, f.stored()).Matches);
         QCOMPARE(f.statusTexts(), f.translator.LoadTranslation(QStringLiteral("PasswordChanged")));
-        QCOMPARE(f.notifier.lastStatus().icon, int(IconInfo));
+        QCOMPARE(f.notifier.lastStatus().icon, int(StatusIcon::Info));
     } else {
         QCOMPARE(f.stored(), stored);
         QCOMPARE(f.statusTexts(),
                  f.translator.LoadTranslation(QStringLiteral("PasswordIncorrect")));
-        QCOMPARE(f.notifier.lastStatus().icon, int(IconError));
+        QCOMPARE(f.notifier.lastStatus().icon, int(StatusIcon::Error));
     }
     QCOMPARE(f.notifier.lastStatus().priority, 3);
     QCOMPARE(f.registry.ReadRegistry(QStringLiteral("Security")), QStringLiteral("true"));
@@ -224,7 +224,7 @@ void TestSecurityChange::openChoiceIsStoredAndReadBack() {
              QStringLiteral("/opt/alarm/run me"));
     QCOMPARE(f.statusTexts(), f.translator.LoadTranslation(QStringLiteral("AdvancedSettingSet")) +
                                   QStringLiteral(": Open executable after 2 failed attempts"));
-    QCOMPARE(f.notifier.lastStatus().icon, int(IconInfo));
+    QCOMPARE(f.notifier.lastStatus().icon, int(StatusIcon::Info));
 }
 
 QTEST_GUILESS_MAIN(TestSecurityChange)

@@ -347,7 +347,7 @@ void TestSecurityUnlock::unwritableLogLeavesTheOtherSteps() {
     QCOMPARE(f.notifier.statuses.size(), 1);
     QVERIFY2(f.notifier.lastStatus().text.startsWith(QStringLiteral("[P_WriteToFile/")),
              qPrintable(f.notifier.lastStatus().text));
-    QCOMPARE(f.notifier.lastStatus().icon, int(IconError));
+    QCOMPARE(f.notifier.lastStatus().icon, int(StatusIcon::Error));
     QCOMPARE(f.options.ReadOption(Option::FailCount), QStringLiteral("1"));
     QCOMPARE(f.app.platform.playedSounds.size(), 1);
     QCOMPARE(f.app.platform.openedLinks, QStringList{QStringLiteral("https://a.invalid")});
