@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc)
 # CI sets TARNWICK_WERROR=ON: a warning fails the build there.
 TARNWICK_WERROR ?= OFF
 
-.PHONY: all deps configure build run test test-sanitize bench format install package package-check clean
+.PHONY: all deps configure build run test test-sanitize bench format lint install package package-check clean
 
 all: build
 
@@ -41,6 +41,11 @@ bench: configure
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# clang-tidy with the checks of .clang-tidy on the program's sources (not the generated ones).
+lint: build
+	@run-clang-tidy -quiet -p $(BUILD) -j $(JOBS) -header-filter='^$(CURDIR)/src/' \
+		'^$(CURDIR)/src/.*\.cpp$$'
 
 install: build
 	@cmake --install $(BUILD) --prefix $(or $(PREFIX),/opt/tarnwick)

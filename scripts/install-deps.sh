@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang-format ccache
+  build-essential cmake ninja-build pkg-config clang-format clang-tidy ccache
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev qt6-qpa-plugins
   libqscintilla2-qt6-dev libgl-dev libxkbcommon-dev libssl-dev
   iputils-ping xvfb xauth fonts-liberation2 fonts-dejavu-core

@@ -206,6 +206,8 @@ void EditorPage::showSelectedLine() {
     const long line = editor.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, position);
     const long start = editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
     const long end = editor.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
+    // Scintilla hands out the line's bytes as an address in its numeric result.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     const auto* data = reinterpret_cast<const char*>(editor.SendScintilla(
         QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
     const QByteArrayView text(data, end - start);

@@ -31,9 +31,11 @@ HomePage::HomePage(PageServices& services, QWidget* parent)
         {ui->icon_ArrowRight3, DomainAction::Boost},
         {ui->icon_ArrowRight4, DomainAction::Unboost},
     };
-    for (const auto& [arrow, action] : arrows)
-        connect(arrow, &ClickableLabel::clicked, this,
+    for (const auto& arrow : arrows) {
+        const DomainAction action = arrow.second;
+        connect(arrow.first, &ClickableLabel::clicked, this,
                 [this, action] { icon_arrowright1click(action); });
+    }
     ui->edit_menu1_block->installEventFilter(this);
     ui->edit_menu1_boost->installEventFilter(this);
 
