@@ -37,7 +37,7 @@ struct InfoRun {
     int notices() const {
         int n = 0;
         for (const RecordingNotifier::Status& s : f.notifier.statuses)
-            n += s.priority == 5 && s.icon == StatusIcon::Update &&
+            n += s.priority == 5 && s.icon == int(StatusIcon::Update) &&
                  s.text == QStringLiteral("A new version is available:");
         return n;
     }
@@ -258,20 +258,20 @@ void TestOnlineServiceInfo::messages_data() {
         << QStringList{"Hello", "https://m.example/"};
     QTest::newRow("NoLink") << QByteArray("#MESSAGE=\"true\";\n#MESSAGE_CONTENT=\"Hi\";\n"
                                           "#MESSAGE_LINK=\"NoLink\";")
-                            << QStringList{"Hi", "NoLink"};
+                            << QStringList{"Hi", ""};
     QTest::newRow("a link that is not http becomes NoLink")
         << QByteArray("#MESSAGE=\"true\";\n#MESSAGE_CONTENT=\"Run\";\n"
                       "#MESSAGE_LINK=\"file:///usr/bin/xterm\";")
-        << QStringList{"Run", "NoLink"};
+        << QStringList{"Run", ""};
     QTest::newRow("on the last line")
         << QByteArray("#HELP=\"https://h.example/\";\n#MESSAGE=\"true\";")
-        << QStringList{"", "NoLink"};
+        << QStringList{"", ""};
     QTest::newRow("not exactly true")
         << QByteArray("#MESSAGE=\"True\";\n#MESSAGE_CONTENT=\"x\";") << QStringList{};
     QTest::newRow("two messages in turn")
         << QByteArray("#MESSAGE=\"true\";\n#MESSAGE_CONTENT=\"one\";\n#MESSAGE_LINK=\"NoLink\";\n"
                       "#MESSAGE=\"true\";\n#MESSAGE_CONTENT=\"two\";\n")
-        << QStringList{"one", "NoLink", "two", "NoLink"};
+        << QStringList{"one", "", "two", ""};
 }
 
 void TestOnlineServiceInfo::messages() {
