@@ -1,6 +1,7 @@
 #include "DomainActions.h"
 
 #include "hosts/DomainIp.h"
+#include "hosts/HostName.h"
 #include "services/AppContext.h"
 
 #include <string_view>
@@ -40,9 +41,46 @@ QByteArray joined(std::initializer_list<QByteArrayView> parts) {
     return out;
 }
 
-QByteArray lookUp(AppContext& ctx, QByteArrayView domain, const AddressLookup& lookup) {
-    QByteArray address = lookup ? lookup(ctx, domain) : GetDomainIp(ctx, domain);
-    return address.isEmpty() ? kNoPing.toByteArray() : address;
+std::optional<QByteArray> lookUp(AppContext& ctx, QByteArrayView domain,
+                                 const AddressLookup& lookup) {
+    const std::optional<QByteArray> answer =
+        lookup ? lookup(ctx, domain) : GetDomainIp(ctx, domain);
+    if (!answer)
+        return std::nullopt;
+    return canonicalAddress(*answer); // only a parsed address reaches the file
+}
+
+// The name as the status bar shows it: control characters made visible.
+QString printable(QByteArrayView typed) {
+    QString text = QString::fromUtf8(typed);
+    for (QChar& c : text) {
+        if (c.category() == QChar::Other_Control)
+            c = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
+// The name in the form that may be written, or nothing after the InvalidDomain status.
+std::optional<QByteArray> checkedName(AppContext& ctx, QByteArrayView typed) {
+    std::optional<QByteArray> name = hostNameForFile(typed);
+    if (!name)
+        ctx.UpdateStatus(ctx.LoadTranslation(QStringLiteral("InvalidDomain")) +
+                             QStringLiteral(" \"") + printable(typed) + QLatin1Char('"'),
+                         IconWarning, 3);
+    return name;
+}
+
+// What unblock and unboost look for: the ASCII form of an internationalised name, else the
+// text as it came.
+QByteArray nameToFind(QByteArrayView typed) {
+    for (char c : typed) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            if (std::optional<QByteArray> name = hostNameForFile(typed))
+                return *name;
+            break;
+        }
+    }
+    return typed.toByteArray();
 }
 
 // What the removal passes decided for a line.
@@ -169,45 +207,52 @@ ActionOutcome MakeAction(AppContext& ctx, QByteArrayView domain, DomainAction ac
     const bool hostsList = target == LinesSource::HostsList;
 
     switch (action) {
-    case DomainAction::Block:
-        if (lists.blocked.joinedContains(domain)) {
+    case DomainAction::Block: {
+        const std::optional<QByteArray> name = checkedName(ctx, domain);
+        if (!name)
+            return ActionOutcome::BadName;
+        if (lists.blocked.joinedContains(*name)) {
             ctx.UpdateStatus(ctx.LoadTranslation(QStringLiteral("EnteredDomainBlocked")),
                              IconWarning, 3);
             return ActionOutcome::Refused;
         }
         appendSeparator(lines);
-        lines.append(joined({"# Blocking ", domain}));
-        lines.append(joined({"127.0.0.1 ", domain}));
-        lines.append(joined({"::1 ", domain}));
+        lines.append(joined({"# Blocking ", *name}));
+        lines.append(joined({"127.0.0.1 ", *name}));
+        lines.append(joined({"::1 ", *name}));
         ctx.UpdateStatus(domainStatus(ctx, domain, hostsList ? "IsBlocked" : "IBlocked"), IconAdd,
                          3);
         return ActionOutcome::Done;
+    }
 
     case DomainAction::Unblock:
-        unblock(lines, domain);
+        unblock(lines, nameToFind(domain));
         ctx.UpdateStatus(domainStatus(ctx, domain, "IsUnblocked"), IconNone, 3);
         return ActionOutcome::Done;
 
     case DomainAction::Boost: {
-        if (lists.boosted.joinedContains(domain)) {
+        const std::optional<QByteArray> name = checkedName(ctx, domain);
+        if (!name)
+            return ActionOutcome::BadName;
+        if (lists.boosted.joinedContains(*name)) {
             ctx.UpdateStatus(ctx.LoadTranslation(QStringLiteral("EnteredDomainBoosted")),
                              IconWarning, 3);
             return ActionOutcome::Refused;
         }
-        const QByteArray address = lookUp(ctx, domain, lookup);
-        if (address == kNoPing) {
+        const std::optional<QByteArray> address = lookUp(ctx, *name, lookup);
+        if (!address) {
             ctx.UpdateStatus(ctx.LoadTranslation(QStringLiteral("CantPing")), IconError, 4);
             return ActionOutcome::NoAddress;
         }
         appendSeparator(lines);
-        lines.append(joined({"# Boosting ", domain}));
-        lines.append(joined({address, " ", domain}));
+        lines.append(joined({"# Boosting ", *name}));
+        lines.append(joined({*address, " ", *name}));
         ctx.UpdateStatus(domainStatus(ctx, domain, "IsBoosted"), IconAdd, 3);
         return ActionOutcome::Done;
     }
 
     case DomainAction::Unboost:
-        unboost(lines, domain);
+        unboost(lines, nameToFind(domain));
         ctx.UpdateStatus(domainStatus(ctx, domain, "IsUnboosted"), IconNone, 3);
         return ActionOutcome::Done;
     }
@@ -216,16 +261,22 @@ ActionOutcome MakeAction(AppContext& ctx, QByteArrayView domain, DomainAction ac
 
 ActionOutcome CreateRedirection(AppContext& ctx, QByteArrayView domain, QByteArrayView target,
                                 TextLines& lines, const AddressLookup& lookup) {
-    const QByteArray address = lookUp(ctx, target, lookup);
-    if (address == kNoPing) {
+    const std::optional<QByteArray> name = checkedName(ctx, domain);
+    if (!name)
+        return ActionOutcome::BadName;
+    const std::optional<QByteArray> targetName = checkedName(ctx, target);
+    if (!targetName)
+        return ActionOutcome::BadName;
+    const std::optional<QByteArray> address = lookUp(ctx, *targetName, lookup);
+    if (!address) {
         ctx.UpdateStatus(QStringLiteral("[P_CreateRedirection/Ping] ") +
                              ctx.LoadTranslation(QStringLiteral("CantPing")),
                          IconError, 3);
         return ActionOutcome::NoAddress;
     }
     appendSeparator(lines);
-    lines.append(joined({"# Redirecting ", target, " to ", domain}));
-    lines.append(joined({address, " ", domain}));
+    lines.append(joined({"# Redirecting ", *targetName, " to ", *name}));
+    lines.append(joined({*address, " ", *name}));
     ctx.UpdateStatus(QString::fromUtf8(target) + QLatin1Char(' ') +
                          asciiLower(ctx.LoadTranslation(QStringLiteral("RedirectedTo"))) +
                          QLatin1Char(' ') + QString::fromUtf8(domain),

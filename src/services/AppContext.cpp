@@ -1,7 +1,8 @@
 #include "AppContext.h"
 
-void AppContext::reportError(const QString& status, int priority, const QString& moreKey) {
-    UpdateStatus(status, IconError, priority);
+void AppContext::reportError(const QString& status, int priority, const QString& moreKey,
+                             int icon) {
+    UpdateStatus(status, icon, priority);
     if (optionIsTrue(Option::ShowHelp))
         OpenMessage(LoadTranslation(moreKey), ReadOption(Option::Help));
 }

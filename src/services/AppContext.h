@@ -32,9 +32,10 @@ public:
         m_notifier.OpenMessage(text, link);
     }
 
-    // The usual error report: the status text with the error icon, then, when ShowHelp is
-    // "true", a message with the text of moreKey linking to the Help option.
-    void reportError(const QString& status, int priority, const QString& moreKey);
+    // The usual error report: the status text with the error icon (or the icon given), then,
+    // when ShowHelp is "true", a message with the text of moreKey linking to the Help option.
+    void reportError(const QString& status, int priority, const QString& moreKey,
+                     int icon = IconError);
     // "[P_" + operation + "/" + kind + "] " + message, priority 3, help text ReadMore.
     void reportFailure(const QString& operation, const Error& error);
 

@@ -36,8 +36,8 @@ private slots:
     void danglingLinkTakesItsName();
     void refusedNames_data();
     void refusedNames();
-    void copiesStandardHostsLineByLine_data();
-    void copiesStandardHostsLineByLine();
+    void copiesStandardHostsByteForByte_data();
+    void copiesStandardHostsByteForByte();
     void unreadableStandardHosts_data();
     void unreadableStandardHosts();
     void missingFolderIsCreated();
@@ -217,19 +217,21 @@ void TestBackups::refusedNames() {
     }
 }
 
-void TestBackups::copiesStandardHostsLineByLine_data() {
+void TestBackups::copiesStandardHostsByteForByte_data() {
     QTest::addColumn<QByteArray>("hosts");
     QTest::addColumn<QByteArray>("backup");
+    // Each line keeps its own terminator: a backup is the file byte for byte.
     QTest::newRow("crlf") << QByteArray("a\r\nb\r\n") << QByteArray("a\r\nb\r\n");
-    QTest::newRow("lf, no last terminator") << QByteArray("a\nb") << QByteArray("a\r\nb\r\n");
-    QTest::newRow("lone cr") << QByteArray("a\rb\r") << QByteArray("a\r\nb\r\n");
-    QTest::newRow("empty lines kept") << QByteArray("\n\na\n") << QByteArray("\r\n\r\na\r\n");
+    QTest::newRow("lf, no last terminator") << QByteArray("a\nb") << QByteArray("a\nb");
+    QTest::newRow("lone cr") << QByteArray("a\rb\r") << QByteArray("a\rb\r");
+    QTest::newRow("mixed") << QByteArray("a\r\nb\nc\r") << QByteArray("a\r\nb\nc\r");
+    QTest::newRow("empty lines kept") << QByteArray("\n\na\n") << QByteArray("\n\na\n");
     QTest::newRow("bytes unchanged")
-        << QByteArray("caf\xe9 \xff\x01\n") << QByteArray("caf\xe9 \xff\x01\r\n");
+        << QByteArray("caf\xe9 \xff\x01\n") << QByteArray("caf\xe9 \xff\x01\n");
     QTest::newRow("empty file") << QByteArray() << QByteArray();
 }
 
-void TestBackups::copiesStandardHostsLineByLine() {
+void TestBackups::copiesStandardHostsByteForByte() {
     QFETCH(QByteArray, hosts);
     QFETCH(QByteArray, backup);
     CoreFixture f;
@@ -322,7 +324,7 @@ void TestBackups::apply() {
     QCOMPARE(entries.size(), 1);
     QVERIFY(backups.ApplyBackup(entries[0], hosts));
 
-    QCOMPARE(hosts.toBytes(), QByteArray("# saved\r\n127.0.0.1 old.example\r\n"));
+    QCOMPARE(hosts.toBytes(), QByteArray("# saved\n127.0.0.1 old.example\n"));
     QCOMPARE(lastStatusText(f.notifier), "Hosts list replaced by the backup \"x(2)\"");
     QCOMPARE(f.notifier.lastStatus().icon, int(IconFile));
     QCOMPARE(f.notifier.lastStatus().priority, 3);

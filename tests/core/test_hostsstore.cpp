@@ -10,6 +10,8 @@ class TestHostsStore : public QObject {
 private Q_SLOTS:
     void loadShowsPath();
     void saveWritesAndRecordsTime();
+    void unchangedSaveIsIdentical_data();
+    void unchangedSaveIsIdentical();
     void failedSave_data();
     void failedSave();
     void writeToFile_data();
@@ -37,12 +39,30 @@ void TestHostsStore::saveWritesAndRecordsTime() {
     QVERIFY(!store.LoadHostsFile());
     store.lines().append("c");
     QVERIFY(store.SaveHosts(store.lines()));
-    QCOMPARE(readFileBytes(f.app.hostsPath()), QByteArray("a\r\nb\r\nc\r\n"));
+    QCOMPARE(readFileBytes(f.app.hostsPath()), QByteArray("a\nb\nc\n"));
     QCOMPARE(f.notifier.lastStatus().text,
              f.translator.LoadTranslation(QStringLiteral("HostsFileSaved")));
     QCOMPARE(f.notifier.lastStatus().icon, int(IconInfo));
     QCOMPARE(f.notifier.lastStatus().priority, 3);
     QVERIFY(f.options.ReadOption(QStringLiteral("LastHostsEdit")).contains(QStringLiteral(" at ")));
+}
+
+void TestHostsStore::unchangedSaveIsIdentical_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("LF") << QByteArray("127.0.0.1 localhost\n::1 localhost\n");
+    QTest::newRow("CR LF") << QByteArray("127.0.0.1 localhost\r\n::1 localhost\r\n");
+    QTest::newRow("mixed") << QByteArray("# a\r\n127.0.0.1 localhost\n\r::1 x\r\n");
+    QTest::newRow("no final line end") << QByteArray("127.0.0.1 localhost\n::1 localhost");
+}
+
+void TestHostsStore::unchangedSaveIsIdentical() {
+    QFETCH(QByteArray, file);
+    CoreFixture f;
+    writeFileBytes(f.app.hostsPath(), file);
+    HostsStore store(f.ctx);
+    QVERIFY(!store.LoadHostsFile());
+    QVERIFY(store.SaveHosts(store.lines()));
+    QCOMPARE(readFileBytes(f.app.hostsPath()), file);
 }
 
 void TestHostsStore::failedSave_data() {
@@ -96,10 +116,11 @@ void TestHostsStore::writeToFile_data() {
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<bool>("exists");
     QTest::addColumn<QByteArray>("after");
-    QTest::newRow("missing file") << QByteArray() << false << QByteArray("[line]\r\n");
+    QTest::newRow("missing file") << QByteArray() << false << QByteArray("[line]\n");
     QTest::newRow("no final line end")
-        << QByteArray("a\nb") << true << QByteArray("a\r\nb\r\n[line]\r\n");
-    QTest::newRow("empty file") << QByteArray() << true << QByteArray("[line]\r\n");
+        << QByteArray("a\nb") << true << QByteArray("a\nb\n[line]\n");
+    QTest::newRow("CR LF file") << QByteArray("a\r\n") << true << QByteArray("a\r\n[line]\r\n");
+    QTest::newRow("empty file") << QByteArray() << true << QByteArray("[line]\n");
 }
 
 void TestHostsStore::writeToFile() {
