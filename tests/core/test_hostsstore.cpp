@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QTest>
+#include <sys/mount.h>
 
 class TestHostsStore : public QObject {
     Q_OBJECT
@@ -70,9 +71,13 @@ void TestHostsStore::failedSave_data() {
     QTest::addColumn<QString>("status");
     QTest::addColumn<int>("priority");
     QTest::addColumn<QString>("moreKey");
-    QTest::newRow("cannot be created")
-        << "missing-folder"
+    // Only a failure that more rights would cure says that administrator rights are needed.
+    QTest::newRow("cannot be created: no rights")
+        << "read-only"
         << "[P_SaveHosts/EFCreateFile] %EFCreateError" << 4 << "EFCreateError_More";
+    QTest::newRow("cannot be created: missing folder")
+        << "missing-folder"
+        << "[P_SaveHosts/EFCreateError] No such file or directory" << 3 << "ReadMore";
     QTest::newRow("disk full") << "small-disk"
                                << "[P_SaveHosts/EWriteError] No space left on device" << 3
                                << "ReadMore";
@@ -89,10 +94,13 @@ void TestHostsStore::failedSave() {
     f.options.WriteOption(QStringLiteral("LastHostsEdit"), QStringLiteral("before"));
     QString path = f.app.root() + where + QStringLiteral("/hosts");
     const QByteArray old = "127.0.0.1 localhost\r\n";
-    if (where == QLatin1String("small-disk")) {
+    if (where != QLatin1String("missing-folder")) {
         if (!mountSmallDisk(f.app.root() + where))
             QSKIP("mounting a small file system needs root");
         writeFileBytes(path, old);
+        if (where == QLatin1String("read-only"))
+            QVERIFY(mount(nullptr, QFile::encodeName(f.app.root() + where).constData(), nullptr,
+                          MS_REMOUNT | MS_RDONLY, nullptr) == 0);
     }
     f.options.WriteOption(QStringLiteral("HostsPath"), path);
     HostsStore store(f.ctx);
@@ -108,7 +116,7 @@ void TestHostsStore::failedSave() {
     QCOMPARE(f.notifier.messages[0].text, f.translator.LoadTranslation(moreKey));
     QCOMPARE(f.notifier.messages[0].link, QStringLiteral("https://help.invalid/"));
     QCOMPARE(f.options.ReadOption(QStringLiteral("LastHostsEdit")), QStringLiteral("before"));
-    if (where == QLatin1String("small-disk"))
+    if (where != QLatin1String("missing-folder"))
         QCOMPARE(readFileBytes(path), old);
 }
 

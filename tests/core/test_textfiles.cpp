@@ -235,7 +235,8 @@ void TestTextFiles::bindMountedTargetOnFullDisk() {
                   nullptr, MS_BIND, nullptr) == 0);
     std::optional<Error> e = replaceFileContents(target, QByteArray(512 * 1024, 'n'));
     QVERIFY(e);
-    QCOMPARE(e->message, QStringLiteral("No space left on device"));
+    QCOMPARE(e->message, QStringLiteral("Nothing was changed; no room for the new content: No "
+                                        "space left on device"));
     QCOMPARE(readFileBytes(source), old);
     umount(QFile::encodeName(target).constData());
     umount(QFile::encodeName(small).constData());

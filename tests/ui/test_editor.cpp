@@ -312,10 +312,8 @@ void TestEditor::failedSaveStillResets() {
     ui.page().markImported();
     ui.f.main().context().WriteOption(Option::HostsPath, ui.f.app.root() + "missing-folder/hosts");
     ui.click(1);
-    QCOMPARE(ui.status(),
-             QStringLiteral("[P_SaveHosts/EFCreateFile] ") +
-                 ui.f.main().context().LoadTranslation(QStringLiteral("EFCreateError")));
-    QCOMPARE(ui.statusPriority(), 4);
+    QCOMPARE(ui.status(), QStringLiteral("[P_SaveHosts/EFCreateError] No such file or directory"));
+    QCOMPARE(ui.statusPriority(), 3);
     // As after a successful save: no history, no import mark, the saved pictures...
     QVERIFY(!ui.canUndo());
     QVERIFY(!ui.page().importMark());
