@@ -109,10 +109,16 @@ void removeStaleTemporaries(const QByteArray& folder, const QByteArray& name) {
     const QByteArray prefix = temporaryPrefix(name);
     while (const dirent* entry = ::readdir(dir)) {
         const QByteArrayView entryName(entry->d_name);
-        if (!entryName.startsWith(prefix))
+        qsizetype restStart = prefix.size();
+        if (name.isEmpty()) { // any name
+            restStart = entryName.lastIndexOf(kTag) + kTag.size();
+            if (!entryName.startsWith('.') || restStart < kTag.size() + 1)
+                continue;
+        } else if (!entryName.startsWith(prefix)) {
             continue;
+        }
         // .<name>.tarnwick-<pid>-<random>: the process that made it must be gone.
-        const QByteArrayView rest = entryName.sliced(prefix.size());
+        const QByteArrayView rest = entryName.sliced(restStart);
         const qsizetype dash = rest.indexOf('-');
         bool ok = false;
         const qint64 pid = dash > 0 ? rest.first(dash).toLongLong(&ok) : 0;

@@ -16,7 +16,8 @@ int syncFolder(const QByteArray& folder);
 // Creates a new file folder/.<name>.tarnwick-<pid>-<random>, mode 0600, never following a
 // link and never reusing a name. Returns the descriptor or -errno.
 int createTemporary(const QByteArray& folder, const QByteArray& name, QByteArray* path);
-// Removes temporary files of name in folder left by a process that no longer runs.
+// Removes temporary files of name (of any name, when name is empty) in folder left by a
+// process that no longer runs.
 void removeStaleTemporaries(const QByteArray& folder, const QByteArray& name);
 // The folder and the name of a path.
 QByteArray folderOf(const QByteArray& path);
