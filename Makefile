@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 # CI sets TARNWICK_WERROR=ON: a warning fails the build there.
 TARNWICK_WERROR ?= OFF
 
-.PHONY: all deps configure build run test test-sanitize bench format install clean
+.PHONY: all deps configure build run test test-sanitize fuzz bench format install clean
 
 all: build
 
@@ -32,6 +32,14 @@ test-sanitize: deps
 	@cmake --build build-sanitize -j $(JOBS)
 	@cd build-sanitize && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# Each libFuzzer target (clang, ASan, UBSan) for FUZZ_SECONDS on its seed corpus in
+# fuzz/corpus/<name>; what it finds new goes to build-fuzz/corpus, never into the repository.
+FUZZ_SECONDS ?= 30
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_FUZZ=ON -DTARNWICK_BENCH=OFF >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target tarnwick_fuzzers
+	@bash scripts/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
+
 bench: BUILD_TYPE = Release
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target tarnwick_bench
@@ -44,4 +52,4 @@ install: build
 	@cmake --install $(BUILD) --prefix $(or $(PREFIX),/opt/tarnwick)
 
 clean:
-	@rm -rf $(BUILD) build-sanitize
+	@rm -rf $(BUILD) build-sanitize build-fuzz

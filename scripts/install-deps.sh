@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev qt6-qpa-plugins
   libqscintilla2-qt6-dev libgl-dev libxkbcommon-dev libssl-dev
   iputils-ping xvfb xauth fonts-liberation2 fonts-dejavu-core
+  clang libclang-rt-dev acl attr
 )
 
 missing=()

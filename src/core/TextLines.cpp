@@ -66,12 +66,19 @@ QByteArray TextLines::toBytes() const {
     QByteArray out;
     out.reserve(total);
     const qsizetype last = m_lines.size() - 1;
+    LineEnd previous = LineEnd::None;
     for (qsizetype i = 0; i <= last; ++i) {
-        out.append(m_lines.at(i));
+        const QByteArrayView line = m_lines.at(i);
+        out.append(line);
         LineEnd end = LineEnd(m_ends.at(i));
-        if (end == LineEnd::None && i < last)
+        // Only a last, non-empty line may go without a terminator: an empty one would vanish.
+        if (end == LineEnd::None && (i < last || line.isEmpty()))
             end = m_newEnd;
+        // An empty line ended by LF after a lone CR would read back as one CR LF.
+        if (end == LineEnd::LF && line.isEmpty() && previous == LineEnd::CR)
+            end = LineEnd::CRLF;
         out.append(terminator(end));
+        previous = end;
     }
     return out;
 }

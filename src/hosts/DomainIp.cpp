@@ -70,7 +70,8 @@ std::optional<QByteArray> canonicalAddress(QByteArrayView text) {
     if (text.indexOf(':') < 0 && text.count('.') != 3)
         return std::nullopt;
     QHostAddress address;
-    if (!address.setAddress(QString::fromLatin1(text)))
+    // A zone ("fe80::1%eth0") cannot stand in a hosts file line.
+    if (!address.setAddress(QString::fromLatin1(text)) || !address.scopeId().isEmpty())
         return std::nullopt;
     return address.toString().toLatin1();
 }

@@ -15,7 +15,8 @@ class AppContext;
 std::optional<QByteArray> GetDomainIp(AppContext& ctx, QByteArrayView domain);
 
 // The canonical text of an IP address (QHostAddress), or nothing when text is none. Only the
-// dotted IPv4 form or an IPv6 form counts: "84" or "1.2" are no addresses.
+// dotted IPv4 form or an IPv6 form without a zone counts: "84", "1.2" or "fe80::1%eth0" are
+// no addresses (a zone cannot stand in a hosts file line).
 std::optional<QByteArray> canonicalAddress(QByteArrayView text);
 
 // The resolved address in ping's output: the first innermost parenthesised text that is an

@@ -120,8 +120,8 @@ void TestHostsDomainIp::pingOutput_data() {
         << QByteArray("PING example.net(2001:db8::5) 56 data bytes\n") << QByteArray("2001:db8::5");
     QTest::newRow("written as parsed, not as printed")
         << QByteArray("PING x (2001:DB8:0::5) 56 data bytes\n") << QByteArray("2001:db8::5");
-    QTest::newRow("IPv6 with zone") << QByteArray("PING fe80::1%eth0(fe80::1%eth0) 56 data bytes\n")
-                                    << QByteArray("fe80::1%eth0");
+    QTest::newRow("IPv6 with zone: no address for a hosts file")
+        << QByteArray("PING fe80::1%eth0(fe80::1%eth0) 56 data bytes\n") << QByteArray();
     QTest::newRow("name in parentheses first")
         << QByteArray("PING a (b) (192.0.2.9) 56(84) bytes\n") << QByteArray("192.0.2.9");
     QTest::newRow("no address") << QByteArray("ping: x.invalid: Name or service not known\n")

@@ -17,6 +17,8 @@ private Q_SLOTS:
     void initTestCase();
     void lineEnds_data();
     void lineEnds();
+    void editsReadBackAsTheSameLines_data();
+    void editsReadBackAsTheSameLines();
     void lineBreaksRefused_data();
     void lineBreaksRefused();
     void unreadable_data();
@@ -87,6 +89,27 @@ void TestTextFiles::lineEnds() {
     QCOMPARE(readFileBytes(path), file);
     QVERIFY(read->append("x"));
     QCOMPARE(read->toBytes(), appended);
+}
+
+void TestTextFiles::editsReadBackAsTheSameLines_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("empty last line without terminator")
+        << QByteArray("a\nb") << QByteArray("a\n\n");
+    QTest::newRow("empty line after a lone CR") << QByteArray("a\r") << QByteArray("a\r\r\n");
+}
+
+// An edited list saves to bytes that read back as the same lines.
+void TestTextFiles::editsReadBackAsTheSameLines() {
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, saved);
+    TextLines lines = TextLines::fromBytes(file);
+    if (lines.size() == 2)
+        QVERIFY(lines.replace(1, ""));
+    else
+        QVERIFY(lines.append(""));
+    QCOMPARE(lines.toBytes(), saved);
+    QCOMPARE(TextLines::fromBytes(lines.toBytes()), lines);
 }
 
 void TestTextFiles::lineBreaksRefused_data() {
