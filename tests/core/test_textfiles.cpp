@@ -96,7 +96,9 @@ void TestTextFiles::editsReadBackAsTheSameLines_data() {
     QTest::addColumn<QByteArray>("saved");
     QTest::newRow("empty last line without terminator")
         << QByteArray("a\nb") << QByteArray("a\n\n");
-    QTest::newRow("empty line after a lone CR") << QByteArray("a\r") << QByteArray("a\r\r\n");
+    QTest::newRow("empty CR line after a lone CR") << QByteArray("a\r") << QByteArray("a\r\r");
+    QTest::newRow("empty LF line after a lone CR")
+        << QByteArray("x\ny\na\r") << QByteArray("x\ny\na\r\r\n");
 }
 
 // An edited list saves to bytes that read back as the same lines.
@@ -104,7 +106,7 @@ void TestTextFiles::editsReadBackAsTheSameLines() {
     QFETCH(QByteArray, file);
     QFETCH(QByteArray, saved);
     TextLines lines = TextLines::fromBytes(file);
-    if (lines.size() == 2)
+    if (lines.size() == 2 && lines.lineEnd(1) == LineEnd::None)
         QVERIFY(lines.replace(1, ""));
     else
         QVERIFY(lines.append(""));
