@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc)
 # CI sets TARNWICK_WERROR=ON: a warning fails the build there.
 TARNWICK_WERROR ?= OFF
 
-.PHONY: all deps configure build run test test-sanitize bench format lint install package package-check clean
+.PHONY: all deps configure build run test test-sanitize fuzz bench format lint install package package-check clean
 
 all: build
 
@@ -33,6 +33,14 @@ test-sanitize: deps
 	@cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON -DTARNWICK_BENCH=OFF -DTARNWICK_WERROR=$(TARNWICK_WERROR) >/dev/null
 	@cmake --build build-sanitize -j $(JOBS)
 	@cd build-sanitize && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# Each libFuzzer target (clang, ASan, UBSan) for FUZZ_SECONDS on its seed corpus in
+# fuzz/corpus/<name>; what it finds new goes to build-fuzz/corpus, never into the repository.
+FUZZ_SECONDS ?= 30
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_FUZZ=ON -DTARNWICK_BENCH=OFF >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target tarnwick_fuzzers
+	@bash scripts/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
 
 bench: BUILD_TYPE = Release
 bench: configure
@@ -59,4 +67,4 @@ package-check: package
 	@bash scripts/package-check.sh $(BUILD)
 
 clean:
-	@rm -rf $(BUILD) build-sanitize
+	@rm -rf $(BUILD) build-sanitize build-fuzz

@@ -1,11 +1,12 @@
 #include "BackupNames.h"
 
 bool isSafeBackupName(const QString& name) {
-    if (name == QLatin1String(".."))
+    // The empty name and "." would make hidden files (".txt", "..txt").
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
     for (QChar c : name) {
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') ||
-            c == QChar(0))
+            c.category() == QChar::Other_Control)
             return false;
     }
     return true;

@@ -7,8 +7,9 @@
 // The numbering counter of backups is 8 bits wide: Name(255).txt is the last file of a name.
 inline constexpr int kMaxBackupNumber = 255;
 
-// False for a name that would place its file outside the backups folder or that the file
-// system cannot carry: "..", or a name holding "/", "\", ":" or a NUL character.
+// False for a name that would place its file outside the backups folder, make a hidden file
+// or carry characters no file name should: "..", ".", the empty name, or a name holding "/",
+// "\", ":" or a control character (NUL, line breaks, tabs, escapes, C1 controls).
 bool isSafeBackupName(const QString& name);
 
 // Name + ".txt" for the first backup of a name (n = 1), Name + "(" + n + ").txt" after it.

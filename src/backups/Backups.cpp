@@ -1,10 +1,9 @@
 #include "Backups.h"
 
 #include "BackupNames.h"
-#include "platform/SafeFile.h"
+#include "platform/FileSystem.h"
 #include "services/AppContext.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,6 +43,32 @@ int moveWithoutReplacing(const QString& from, const QString& to) {
     if (isTaken(to))
         return EEXIST;
     return ::rename(src.constData(), dst.constData()) == 0 ? 0 : errno;
+}
+
+// Writes content to a new file of a random name in folder (never an existing name, never
+// through a link), synced to disk, with the usual permission bits.
+std::optional<Error> writeStaging(const QString& folder, const QString& fileName,
+                                  const QByteArray& content, QString* staging) {
+    QByteArray path;
+    const int fd = fsio::createTemporary(QFile::encodeName(QDir::cleanPath(folder)),
+                                         QFile::encodeName(fileName), &path);
+    if (fd < 0)
+        return errorFromErrno(ErrorKind::EFCreateError, -fd);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    int err = ::fchmod(fd, 0666 & ~mask) == 0 ? 0 : errno;
+    if (!err)
+        err = fsio::writeAll(fd, content, 0);
+    if (!err)
+        err = fsio::fsyncFd(fd);
+    if (::close(fd) != 0 && !err)
+        err = errno;
+    if (err) {
+        ::unlink(path.constData());
+        return errorFromErrno(ErrorKind::EWriteError, err);
+    }
+    *staging = QFile::decodeName(path);
+    return std::nullopt;
 }
 
 void listFolder(const QString& folder, QList<BackupEntry>& out) {
@@ -100,16 +125,15 @@ bool Backups::CreateBackup(const QString& name, bool report) {
 
     const QString dir = folder();
     QDir().mkpath(dir);
+    fsio::removeStaleTemporaries(QFile::encodeName(QDir::cleanPath(dir)), QByteArray());
     // Another program may take the chosen name between the choice and the move: then choose
     // again. Each round finds one more name taken, so this ends.
     for (int round = 0; round <= kMaxBackupNumber; ++round) {
         const std::optional<QString> fileName = nextFileName(name);
         if (!fileName)
             break;
-        const QString staging = dir + QLatin1Char('.') + *fileName + QLatin1Char('.') +
-                                QString::number(QCoreApplication::applicationPid()) +
-                                QStringLiteral(".new");
-        if (std::optional<Error> e = replaceFileContents(staging, content))
+        QString staging;
+        if (std::optional<Error> e = writeStaging(dir, *fileName, content, &staging))
             return fail(report, *e);
         const int err = moveWithoutReplacing(staging, dir + *fileName);
         if (err == EEXIST) {
@@ -120,7 +144,12 @@ bool Backups::CreateBackup(const QString& name, bool report) {
             QFile::remove(staging);
             return fail(report, errorFromErrno(ErrorKind::EWriteError, err));
         }
-        syncFolder(dir);
+        if (const int syncErr = fsio::syncFolder(QFile::encodeName(QDir::cleanPath(dir))))
+            return fail(report, Error{ErrorKind::EWriteError,
+                                      QStringLiteral("The backup was written, but its folder "
+                                                     "could not be flushed to disk (%1)")
+                                          .arg(systemMessage(syncErr)),
+                                      syncErr});
         if (report)
             m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("Backup")) +
                                    QStringLiteral(" \"") + name + QStringLiteral("\" ") +

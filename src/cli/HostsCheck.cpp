@@ -1,6 +1,7 @@
 #include "HostsCheck.h"
 
 #include "hosts/DomainIp.h"
+#include "hosts/HostName.h"
 
 #include <QHostAddress>
 

@@ -1,5 +1,6 @@
 #include "Error.h"
 
+#include <cerrno>
 #include <cstring>
 
 QString errorKindName(ErrorKind kind) {
@@ -31,5 +32,9 @@ QString systemMessage(int errnoValue) {
 }
 
 Error errorFromErrno(ErrorKind kind, int errnoValue) {
-    return Error{kind, systemMessage(errnoValue)};
+    return Error{kind, systemMessage(errnoValue), errnoValue};
+}
+
+bool Error::isAboutRights() const {
+    return code == EACCES || code == EPERM || code == EROFS;
 }

@@ -19,8 +19,12 @@ QString errorKindName(ErrorKind kind);
 struct Error {
     ErrorKind kind;
     QString message;
+    int code = 0; // the errno value behind it, when there is one
 
     QString kindName() const { return errorKindName(kind); }
+    // Whether more rights would have helped (EACCES, EPERM, EROFS): only then do the reports
+    // say that administrator rights are needed.
+    bool isAboutRights() const;
 };
 
 // How a failure reads on the status bar and in error boxes: "[" + operation + "/" + kind + "] "

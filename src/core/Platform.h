@@ -2,17 +2,22 @@
 
 #include <QString>
 
+// The absolute path of the system's ping: /usr/bin/ping, else /bin/ping (the first that
+// exists). Never looked up through PATH, which the program (often running as root) does not
+// trust.
+QString systemPingProgram();
+
 // What the program needs from the system it runs on. The window and the logic take it as a
 // parameter, so tests can run everything against temporary folders.
 class Platform {
 public:
     virtual ~Platform() = default;
 
-    QString appDir;            // the executable's folder, with a trailing '/'
-    QString registryDir;       // folder of the machine-wide value store
-    QString standardHostsPath; // the system's hosts file, which backups copy
-    QString autostartDir;      // where the start-at-logon entry lives
-    QString pingProgram = QStringLiteral("ping");
+    QString appDir;                            // the executable's folder, with a trailing '/'
+    QString registryDir;                       // folder of the machine-wide value store
+    QString standardHostsPath;                 // the system's hosts file, which backups copy
+    QString autostartDir;                      // where the start-at-logon entry lives
+    QString pingProgram = systemPingProgram(); // absolute path of the ping command
 
     QString binPath(const QString& relative) const {
         return appDir + QStringLiteral("bin/") + relative;

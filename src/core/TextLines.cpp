@@ -6,6 +6,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+QByteArrayView terminator(LineEnd end) {
+    switch (end) {
+    case LineEnd::LF:
+        return "\n";
+    case LineEnd::CRLF:
+        return "\r\n";
+    case LineEnd::CR:
+        return "\r";
+    case LineEnd::None:
+        break;
+    }
+    return {};
+}
+} // namespace
+
 TextLines TextLines::fromBytes(QByteArray data) {
     TextLines t;
     if (data.isEmpty())
@@ -13,21 +29,33 @@ TextLines TextLines::fromBytes(QByteArray data) {
     const char* p = data.constData();
     const char* const end = p + data.size();
     t.m_lines.reserve(data.size() / 32 + 16);
+    t.m_ends.reserve(data.size() / 32 + 16);
+    qsizetype counts[4] = {};
     while (p < end) {
         auto* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
         const char* stop = lf ? lf : end;
         auto* cr = static_cast<const char*>(std::memchr(p, '\r', size_t(stop - p)));
+        LineEnd lineEnd;
         if (cr) { // a lone CR, or the CR of CR LF
             t.m_lines.append(QByteArrayView(p, cr - p));
             p = cr + 1;
-            if (p < end && *p == '\n')
+            lineEnd = LineEnd::CR;
+            if (p < end && *p == '\n') {
                 ++p;
+                lineEnd = LineEnd::CRLF;
+            }
         } else {
             t.m_lines.append(QByteArrayView(p, stop - p));
             p = lf ? lf + 1 : end;
+            lineEnd = lf ? LineEnd::LF : LineEnd::None;
         }
+        t.m_ends.append(char(lineEnd));
+        ++counts[int(lineEnd)];
     }
     t.m_blocks.append(std::move(data));
+    const qsizetype lf = counts[int(LineEnd::LF)], crlf = counts[int(LineEnd::CRLF)],
+                    cr = counts[int(LineEnd::CR)];
+    t.m_newEnd = lf >= crlf && lf >= cr ? LineEnd::LF : crlf >= cr ? LineEnd::CRLF : LineEnd::CR;
     return t;
 }
 
@@ -37,11 +65,26 @@ QByteArray TextLines::toBytes() const {
         total += l.size() + 2;
     QByteArray out;
     out.reserve(total);
-    for (const QByteArrayView& l : m_lines) {
-        out.append(l);
-        out.append("\r\n", 2);
+    const qsizetype last = m_lines.size() - 1;
+    LineEnd previous = LineEnd::None;
+    for (qsizetype i = 0; i <= last; ++i) {
+        const QByteArrayView line = m_lines.at(i);
+        out.append(line);
+        LineEnd end = LineEnd(m_ends.at(i));
+        // Only a last, non-empty line may go without a terminator: an empty one would vanish.
+        if (end == LineEnd::None && (i < last || line.isEmpty()))
+            end = m_newEnd;
+        // An empty line ended by LF after a lone CR would read back as one CR LF.
+        if (end == LineEnd::LF && line.isEmpty() && previous == LineEnd::CR)
+            end = LineEnd::CRLF;
+        out.append(terminator(end));
+        previous = end;
     }
     return out;
+}
+
+bool TextLines::holdsLineBreak(QByteArrayView line) {
+    return line.indexOf('\n') >= 0 || line.indexOf('\r') >= 0;
 }
 
 QByteArrayView TextLines::store(QByteArrayView line) {
@@ -50,25 +93,35 @@ QByteArrayView TextLines::store(QByteArrayView line) {
     return QByteArrayView(b.constData(), b.size());
 }
 
-void TextLines::append(QByteArrayView line) {
-    m_lines.append(store(line));
+bool TextLines::append(QByteArrayView line) {
+    return insert(m_lines.size(), line);
 }
 
-void TextLines::insert(qsizetype i, QByteArrayView line) {
+bool TextLines::insert(qsizetype i, QByteArrayView line) {
+    if (holdsLineBreak(line))
+        return false;
     m_lines.insert(i, store(line));
+    m_ends.insert(i, char(m_newEnd));
+    return true;
 }
 
-void TextLines::replace(qsizetype i, QByteArrayView line) {
+bool TextLines::replace(qsizetype i, QByteArrayView line) {
+    if (holdsLineBreak(line))
+        return false;
     m_lines[i] = store(line);
+    return true;
 }
 
 void TextLines::removeAt(qsizetype i) {
     m_lines.removeAt(i);
+    m_ends.remove(i, 1);
 }
 
 void TextLines::clear() {
     m_lines.clear();
+    m_ends.clear();
     m_blocks.clear();
+    m_newEnd = LineEnd::LF;
 }
 
 bool operator==(const TextLines& a, const TextLines& b) {

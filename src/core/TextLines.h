@@ -8,7 +8,15 @@
 #include <QString>
 #include <optional>
 
+// How a line ended in the file it was read from.
+enum class LineEnd : char { None, LF, CRLF, CR };
+
 // An ordered list of byte lines without terminators (hosts file, options, language files).
+//
+// Each line keeps the terminator it was read with, so a file saved without a change is
+// byte-identical to the file read, whatever mix of LF, CR LF and CR it holds. A line added
+// later takes the file's prevailing terminator (LF for a new list); a last line read without a
+// terminator stays without one while it is last.
 //
 // Lines are views into immutable storage blocks: a file is read into one block and split
 // without copying, and a line added later gets a small block of its own. Blocks are never
@@ -20,8 +28,18 @@ public:
 
     // Splits on CR LF, LF or lone CR; a terminator at the very end adds no empty line.
     static TextLines fromBytes(QByteArray data);
-    // Every line followed by CR LF, the last one included.
+    // Every line followed by its own terminator; a line without one that is no longer last
+    // gets the prevailing terminator.
     QByteArray toBytes() const;
+
+    // The terminator new lines get: the one most lines were read with (LF on a tie or when
+    // nothing was read).
+    LineEnd newLineEnd() const { return m_newEnd; }
+    LineEnd lineEnd(qsizetype i) const { return LineEnd(m_ends.at(i)); }
+    void setLineEnd(qsizetype i, LineEnd end) { m_ends[i] = char(end); }
+
+    // True when line holds a CR or LF: such a line would become several lines in the file.
+    static bool holdsLineBreak(QByteArrayView line);
 
     qsizetype size() const { return m_lines.size(); }
     bool isEmpty() const { return m_lines.isEmpty(); }
@@ -30,9 +48,10 @@ public:
     QByteArrayView last() const { return m_lines.last(); }
     const QList<QByteArrayView>& lines() const { return m_lines; }
 
-    void append(QByteArrayView line);
-    void insert(qsizetype i, QByteArrayView line);
-    void replace(qsizetype i, QByteArrayView line);
+    // A line holding a line break is refused (false) and the list is left unchanged.
+    bool append(QByteArrayView line);
+    bool insert(qsizetype i, QByteArrayView line);
+    bool replace(qsizetype i, QByteArrayView line);
     void removeAt(qsizetype i);
     void clear();
 
@@ -40,12 +59,16 @@ public:
     template <typename Pred> void retain(Pred keep) {
         qsizetype out = 0;
         for (qsizetype i = 0; i < m_lines.size(); ++i) {
-            if (keep(i, m_lines.at(i)))
+            if (keep(i, m_lines.at(i))) {
+                m_ends[out] = m_ends.at(i);
                 m_lines[out++] = m_lines.at(i);
+            }
         }
         m_lines.resize(out);
+        m_ends.resize(out);
     }
 
+    // Compares the lines' text; terminators do not count.
     friend bool operator==(const TextLines& a, const TextLines& b);
 
 private:
@@ -53,6 +76,8 @@ private:
 
     QList<QByteArray> m_blocks;
     QList<QByteArrayView> m_lines;
+    QByteArray m_ends; // one LineEnd per line
+    LineEnd m_newEnd = LineEnd::LF;
 };
 
 // Reads a whole text file. Errors: EFOpenError (cannot open, or a folder) and EReadError.

@@ -2,6 +2,7 @@
 
 #include "core/AsciiCase.h"
 #include "hosts/DomainIp.h"
+#include "hosts/HostName.h"
 #include "services/AppContext.h"
 
 #include <string_view>
@@ -37,9 +38,46 @@ QByteArray joined(std::initializer_list<QByteArrayView> parts) {
     return out;
 }
 
-QByteArray lookUp(AppContext& ctx, QByteArrayView domain, const AddressLookup& lookup) {
-    QByteArray address = lookup ? lookup(ctx, domain) : GetDomainIp(ctx, domain);
-    return address.isEmpty() ? kNoPing.toByteArray() : address;
+std::optional<QByteArray> lookUp(AppContext& ctx, QByteArrayView domain,
+                                 const AddressLookup& lookup) {
+    const std::optional<QByteArray> answer =
+        lookup ? lookup(ctx, domain) : GetDomainIp(ctx, domain);
+    if (!answer)
+        return std::nullopt;
+    return canonicalAddress(*answer); // only a parsed address reaches the file
+}
+
+// The name as the status bar shows it: control characters made visible.
+QString printable(QByteArrayView typed) {
+    QString text = QString::fromUtf8(typed);
+    for (QChar& c : text) {
+        if (c.category() == QChar::Other_Control)
+            c = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
+// The name in the form that may be written, or nothing after the InvalidDomain status.
+std::optional<QByteArray> checkedName(AppContext& ctx, QByteArrayView typed) {
+    std::optional<QByteArray> name = hostNameForFile(typed);
+    if (!name)
+        ctx.UpdateStatus(ctx.LoadTranslation(QStringLiteral("InvalidDomain")) +
+                             QStringLiteral(" \"") + printable(typed) + QLatin1Char('"'),
+                         StatusIcon::Warning, Priority::Result);
+    return name;
+}
+
+// What unblock and unboost look for: the ASCII form of an internationalised name, else the
+// text as it came.
+QByteArray nameToFind(QByteArrayView typed) {
+    for (char c : typed) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            if (std::optional<QByteArray> name = hostNameForFile(typed))
+                return *name;
+            break;
+        }
+    }
+    return typed.toByteArray();
 }
 
 // What the removal passes decided for a line.
@@ -166,49 +204,53 @@ ActionOutcome MakeAction(AppContext& ctx, QByteArrayView domain, DomainAction ac
     const bool hostsList = target == LinesSource::HostsList;
 
     switch (action) {
-    case DomainAction::Block:
-        if (lists.blocked.joinedContains(domain)) {
+    case DomainAction::Block: {
+        const std::optional<QByteArray> name = checkedName(ctx, domain);
+        if (!name)
+            return ActionOutcome::BadName;
+        if (lists.blocked.joinedContains(*name)) {
             ctx.UpdateStatus(ctx.LoadTranslation(QStringLiteral("EnteredDomainBlocked")),
                              StatusIcon::Warning, Priority::Result);
             return ActionOutcome::Refused;
         }
         appendSeparator(lines);
-        lines.append(joined({"# Blocking ", domain}));
-        lines.append(joined({"127.0.0.1 ", domain}));
-        lines.append(joined({"::1 ", domain}));
-        ctx.UpdateStatus(domainStatus(ctx, domain, hostsList ? "IsBlocked" : "IBlocked"),
-                         StatusIcon::Add, Priority::Result);
+        lines.append(joined({"# Blocking ", *name}));
+        lines.append(joined({"127.0.0.1 ", *name}));
+        lines.append(joined({"::1 ", *name}));
+        ctx.UpdateStatus(domainStatus(ctx, domain, hostsList ? "IsBlocked" : "IBlocked"), StatusIcon::Add,
+                         Priority::Result);
         return ActionOutcome::Done;
+    }
 
     case DomainAction::Unblock:
-        unblock(lines, domain);
-        ctx.UpdateStatus(domainStatus(ctx, domain, "IsUnblocked"), StatusIcon::None,
-                         Priority::Result);
+        unblock(lines, nameToFind(domain));
+        ctx.UpdateStatus(domainStatus(ctx, domain, "IsUnblocked"), StatusIcon::None, Priority::Result);
         return ActionOutcome::Done;
 
     case DomainAction::Boost: {
-        if (lists.boosted.joinedContains(domain)) {
+        const std::optional<QByteArray> name = checkedName(ctx, domain);
+        if (!name)
+            return ActionOutcome::BadName;
+        if (lists.boosted.joinedContains(*name)) {
             ctx.UpdateStatus(ctx.LoadTranslation(QStringLiteral("EnteredDomainBoosted")),
                              StatusIcon::Warning, Priority::Result);
             return ActionOutcome::Refused;
         }
-        const QByteArray address = lookUp(ctx, domain, lookup);
-        if (address == kNoPing) {
-            ctx.UpdateStatus(ctx.LoadTranslation(QStringLiteral("CantPing")), StatusIcon::Error,
-                             Priority::Serious);
+        const std::optional<QByteArray> address = lookUp(ctx, *name, lookup);
+        if (!address) {
+            ctx.UpdateStatus(ctx.LoadTranslation(QStringLiteral("CantPing")), StatusIcon::Error, Priority::Serious);
             return ActionOutcome::NoAddress;
         }
         appendSeparator(lines);
-        lines.append(joined({"# Boosting ", domain}));
-        lines.append(joined({address, " ", domain}));
+        lines.append(joined({"# Boosting ", *name}));
+        lines.append(joined({*address, " ", *name}));
         ctx.UpdateStatus(domainStatus(ctx, domain, "IsBoosted"), StatusIcon::Add, Priority::Result);
         return ActionOutcome::Done;
     }
 
     case DomainAction::Unboost:
-        unboost(lines, domain);
-        ctx.UpdateStatus(domainStatus(ctx, domain, "IsUnboosted"), StatusIcon::None,
-                         Priority::Result);
+        unboost(lines, nameToFind(domain));
+        ctx.UpdateStatus(domainStatus(ctx, domain, "IsUnboosted"), StatusIcon::None, Priority::Result);
         return ActionOutcome::Done;
     }
     return ActionOutcome::Ignored;
@@ -216,16 +258,22 @@ ActionOutcome MakeAction(AppContext& ctx, QByteArrayView domain, DomainAction ac
 
 ActionOutcome CreateRedirection(AppContext& ctx, QByteArrayView domain, QByteArrayView target,
                                 TextLines& lines, const AddressLookup& lookup) {
-    const QByteArray address = lookUp(ctx, target, lookup);
-    if (address == kNoPing) {
+    const std::optional<QByteArray> name = checkedName(ctx, domain);
+    if (!name)
+        return ActionOutcome::BadName;
+    const std::optional<QByteArray> targetName = checkedName(ctx, target);
+    if (!targetName)
+        return ActionOutcome::BadName;
+    const std::optional<QByteArray> address = lookUp(ctx, *targetName, lookup);
+    if (!address) {
         ctx.UpdateStatus(QStringLiteral("[P_CreateRedirection/Ping] ") +
                              ctx.LoadTranslation(QStringLiteral("CantPing")),
                          StatusIcon::Error, Priority::Result);
         return ActionOutcome::NoAddress;
     }
     appendSeparator(lines);
-    lines.append(joined({"# Redirecting ", target, " to ", domain}));
-    lines.append(joined({address, " ", domain}));
+    lines.append(joined({"# Redirecting ", *targetName, " to ", *name}));
+    lines.append(joined({*address, " ", *name}));
     ctx.UpdateStatus(QString::fromUtf8(target) + QLatin1Char(' ') +
                          asciiLower(ctx.LoadTranslation(QStringLiteral("RedirectedTo"))) +
                          QLatin1Char(' ') + QString::fromUtf8(domain),

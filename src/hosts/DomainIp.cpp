@@ -1,8 +1,10 @@
 #include "DomainIp.h"
 
+#include "hosts/HostName.h"
 #include "services/AppContext.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QProcess>
 #include <QTimer>
@@ -12,33 +14,23 @@ namespace {
 // (a resolver that never answers), after which the output read so far still counts.
 constexpr int kGuardMilliseconds = 30000;
 
-bool isLabelChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
-}
-
-bool isIpAddress(QByteArrayView text) {
-    // Only the dotted IPv4 form or an IPv6 form: "(84)" in "56(84) bytes" is no address.
-    if (text.indexOf(':') < 0 && text.count('.') != 3)
-        return false;
-    QByteArrayView plain = text;
-    if (const qsizetype zone = text.indexOf('%'); zone > 0)
-        plain = text.first(zone); // fe80::1%eth0
-    QHostAddress address;
-    return address.setAddress(QString::fromLatin1(plain));
-}
-
-void reportNoPing(AppContext& ctx, const QString& kind) {
-    const QString text = ctx.LoadTranslation(QStringLiteral("GetDomainIp"));
-    ctx.UpdateStatus(QStringLiteral("[P_GetDomainIp/") + kind + QStringLiteral("] ") + text,
-                     StatusIcon::Warning, Priority::Result);
-    if (ctx.optionIsTrue(Option::ShowHelp))
-        ctx.OpenMessage(text, ctx.helpLink());
+void reportNoPing(AppContext& ctx, ErrorKind kind) {
+    const QString key = QStringLiteral("GetDomainIp");
+    ctx.reportError(
+        QStringLiteral("[P_GetDomainIp/%1] %2").arg(errorKindName(kind), ctx.LoadTranslation(key)),
+        Priority::Result, key, StatusIcon::Warning);
 }
 
 // Runs ping once and returns its standard output; false when it could not be started or read.
-bool runPing(AppContext& ctx, QByteArrayView domain, QByteArray* output, QString* errorKind) {
+bool runPing(AppContext& ctx, QByteArrayView domain, QByteArray* output, ErrorKind* errorKind) {
+    // A bare name would be looked up through PATH: only an absolute path is run.
+    const QString program = ctx.platform().pingProgram;
+    if (!QFileInfo(program).isAbsolute()) {
+        *errorKind = ErrorKind::EOSError;
+        return false;
+    }
     QProcess ping;
-    ping.setProgram(ctx.platform().pingProgram);
+    ping.setProgram(program);
     // One echo request, numeric output, one second's wait for the reply. The domain has passed
     // the host-name check, so it cannot be read as an option.
     ping.setArguments({QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-n"),
@@ -52,8 +44,8 @@ bool runPing(AppContext& ctx, QByteArrayView domain, QByteArray* output, QString
     QObject::connect(&ping, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart || error == QProcess::ReadError) {
             failed = true;
-            *errorKind = error == QProcess::FailedToStart ? QStringLiteral("EOSError")
-                                                          : QStringLiteral("EInOutError");
+            *errorKind =
+                error == QProcess::FailedToStart ? ErrorKind::EOSError : ErrorKind::EInOutError;
         }
         if (ping.state() == QProcess::NotRunning)
             loop.quit();
@@ -74,22 +66,14 @@ bool runPing(AppContext& ctx, QByteArrayView domain, QByteArray* output, QString
 }
 } // namespace
 
-bool isHostName(QByteArrayView domain) {
-    if (domain.isEmpty() || domain.size() > 253)
-        return false;
-    qsizetype labelStart = 0;
-    for (qsizetype i = 0; i <= domain.size(); ++i) {
-        if (i < domain.size() && domain[i] != '.') {
-            if (!isLabelChar(domain[i]))
-                return false;
-            continue;
-        }
-        const qsizetype length = i - labelStart;
-        if (length < 1 || length > 63 || domain[labelStart] == '-' || domain[i - 1] == '-')
-            return false;
-        labelStart = i + 1;
-    }
-    return true;
+std::optional<QByteArray> canonicalAddress(QByteArrayView text) {
+    if (text.indexOf(':') < 0 && text.count('.') != 3)
+        return std::nullopt;
+    QHostAddress address;
+    // A zone ("fe80::1%eth0") cannot stand in a hosts file line.
+    if (!address.setAddress(QString::fromLatin1(text)) || !address.scopeId().isEmpty())
+        return std::nullopt;
+    return address.toString().toLatin1();
 }
 
 QByteArray addressFromPingOutput(QByteArrayView output) {
@@ -99,9 +83,9 @@ QByteArray addressFromPingOutput(QByteArrayView output) {
         if (output[i] == '(') {
             open = i;
         } else if (output[i] == ')' && open >= 0) {
-            const QByteArrayView inside = output.sliced(open + 1, i - open - 1);
-            if (isIpAddress(inside))
-                return inside.toByteArray();
+            if (std::optional<QByteArray> address =
+                    canonicalAddress(output.sliced(open + 1, i - open - 1)))
+                return *address;
             open = -1;
         } else if (output[i] == '\n') {
             open = -1;
@@ -110,19 +94,20 @@ QByteArray addressFromPingOutput(QByteArrayView output) {
     return QByteArray();
 }
 
-QByteArray GetDomainIp(AppContext& ctx, QByteArrayView domain) {
+std::optional<QByteArray> GetDomainIp(AppContext& ctx, QByteArrayView domain) {
     ctx.UpdateStatus(ctx.LoadTranslation(QStringLiteral("SendingPingTo")) + QLatin1Char(' ') +
                          QString::fromUtf8(domain) + QStringLiteral("..."),
                      StatusIcon::None, Priority::Minor);
-    QByteArray address;
-    if (isHostName(domain)) {
-        QByteArray output;
-        QString errorKind;
-        if (!runPing(ctx, domain, &output, &errorKind)) {
-            reportNoPing(ctx, errorKind);
-            return kNoPing.toByteArray();
-        }
-        address = addressFromPingOutput(output);
+    if (!isHostName(domain))
+        return std::nullopt;
+    QByteArray output;
+    ErrorKind errorKind = ErrorKind::EOSError;
+    if (!runPing(ctx, domain, &output, &errorKind)) {
+        reportNoPing(ctx, errorKind);
+        return std::nullopt;
     }
-    return address.isEmpty() ? kNoPing.toByteArray() : address;
+    QByteArray address = addressFromPingOutput(output);
+    if (address.isEmpty())
+        return std::nullopt;
+    return address;
 }

@@ -23,6 +23,9 @@ QString HostsStore::path() const {
 std::optional<Error> HostsStore::LoadHostsFile() {
     m_lines.clear();
     const QString file = path();
+    // A save that a crash cut short in the middle of an in-place rewrite is settled first.
+    if (std::optional<Error> e = recoverInterruptedSave(file))
+        return e;
     Error error;
     std::optional<TextLines> read = readTextFile(file, &error);
     if (!read)
@@ -35,6 +38,8 @@ std::optional<Error> HostsStore::LoadHostsFile() {
 }
 
 std::optional<Error> HostsStore::reload() {
+    if (std::optional<Error> e = recoverInterruptedSave(path()))
+        return e;
     Error error;
     std::optional<TextLines> read = readTextFile(path(), &error);
     if (!read)
@@ -45,7 +50,7 @@ std::optional<Error> HostsStore::reload() {
 
 bool HostsStore::SaveHosts(const TextLines& lines) {
     if (std::optional<Error> e = replaceFileContents(path(), lines.toBytes())) {
-        if (e->kind == ErrorKind::EFCreateError)
+        if (e->kind == ErrorKind::EFCreateError && e->isAboutRights())
             m_ctx.reportFailure(QStringLiteral("P_SaveHosts"), QStringLiteral("EFCreateFile"),
                                 m_ctx.LoadTranslation(QStringLiteral("EFCreateError")),
                                 Priority::Serious, QStringLiteral("EFCreateError_More"));

@@ -1,8 +1,12 @@
 #include "SafeFile.h"
 
+#include "FileMetadata.h"
+#include "FileSystem.h"
+#include "InPlaceRewrite.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,117 +16,132 @@ namespace {
 constexpr ErrorKind kCreate = ErrorKind::EFCreateError;
 constexpr ErrorKind kWrite = ErrorKind::EWriteError;
 
-bool writeAll(int fd, const QByteArray& content, off_t offset) {
-    const char* p = content.constData();
-    qsizetype left = content.size();
-    while (left > 0) {
-        ssize_t n = ::pwrite(fd, p, size_t(left), offset);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
+// Follows symbolic links to the path of the file they end at, which need not exist yet.
+// Returns 0 or errno (ELOOP for a cycle).
+int finalTarget(QByteArray path, QByteArray* out) {
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0) {
+            if (errno != ENOENT)
+                return errno;
+            *out = path;
+            return 0;
         }
-        p += n;
-        left -= n;
-        offset += n;
+        if (!S_ISLNK(st.st_mode)) {
+            *out = path;
+            return 0;
+        }
+        QByteArray link(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.constData(), link.data(), size_t(link.size()));
+        if (n < 0)
+            return errno;
+        link.resize(n);
+        path = link.startsWith('/') ? link : fsio::folderOf(path) + '/' + link;
     }
-    return true;
+    return ELOOP;
 }
 
-void syncFolder(const QByteArray& folder) {
-    int dfd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-}
-
-// Rewrites an existing file in place. Space is reserved first, so a full disk is met before
-// the old content is touched.
-std::optional<Error> rewriteInPlace(const QByteArray& target, const QByteArray& content) {
-    int fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errorFromErrno(kCreate, errno);
-    auto fail = [fd](int err) {
-        ::close(fd);
-        return errorFromErrno(kWrite, err);
-    };
-    if (!content.isEmpty()) {
-        int rc = ::posix_fallocate(fd, 0, off_t(content.size()));
-        if (rc != 0 && rc != EOPNOTSUPP && rc != EINVAL)
-            return fail(rc);
-    }
-    if (!writeAll(fd, content, 0) || ::ftruncate(fd, off_t(content.size())) != 0 ||
-        ::fsync(fd) != 0)
-        return fail(errno);
-    if (::close(fd) != 0)
-        return errorFromErrno(kWrite, errno);
-    return std::nullopt;
+Error notRegular(mode_t mode) {
+    if (S_ISDIR(mode))
+        return errorFromErrno(kCreate, EISDIR);
+    return Error{kCreate, QStringLiteral("Not a regular file (a device, pipe or socket); "
+                                         "nothing was written")};
 }
 
 } // namespace
 
+std::optional<Error> recoverInterruptedSave(const QString& path) {
+    QByteArray target;
+    if (int err = finalTarget(QFile::encodeName(path), &target))
+        return errorFromErrno(kCreate, err);
+    return recoverInterruptedRewrite(target);
+}
+
 std::optional<Error> replaceFileContents(const QString& path, const QByteArray& content,
                                          int newFileMode) {
-    const QByteArray target = QFile::encodeName(path);
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    QByteArray target;
+    if (int err = finalTarget(QFile::encodeName(path), &target))
+        return errorFromErrno(kCreate, err);
+    const QByteArray folder = fsio::folderOf(target);
+    const QByteArray name = fsio::nameOf(target);
 
     struct stat old {};
-    const bool exists = ::stat(target.constData(), &old) == 0;
-    if (exists && S_ISDIR(old.st_mode))
-        return errorFromErrno(kCreate, EISDIR);
+    const bool exists = ::lstat(target.constData(), &old) == 0;
+    if (!exists && errno != ENOENT)
+        return errorFromErrno(kCreate, errno);
+    if (exists && !S_ISREG(old.st_mode))
+        return notRegular(old.st_mode);
+    if (exists) {
+        if (std::optional<Error> e = recoverInterruptedRewrite(target))
+            return e;
+    }
+    fsio::removeStaleTemporaries(folder, name);
+    // Replacing a file with other names would split it from them.
+    if (exists && old.st_nlink > 1)
+        return rewriteInPlace(target, content);
 
-    QByteArray tmpl = folder + "/." + QFile::encodeName(QFileInfo(path).fileName()) + ".XXXXXX";
-    int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-    if (fd < 0) {
-        int err = errno;
-        if (exists && (err == EACCES || err == EPERM || err == EROFS || err == ENOSPC))
-            return rewriteInPlace(target, content);
-        return errorFromErrno(kCreate, err);
+    FileMetadata metadata;
+    if (exists) {
+        if (int err = readFileMetadata(target, old, &metadata))
+            return Error{kCreate,
+                         QStringLiteral("The file's permissions and attributes could not be "
+                                        "read (%1); nothing was written")
+                             .arg(systemMessage(err))};
     }
 
+    QByteArray temporary;
+    const int fd = fsio::createTemporary(folder, name, &temporary);
+    if (fd < 0)
+        return errorFromErrno(kCreate, -fd);
     auto discard = [&](ErrorKind kind, int err) {
         ::close(fd);
-        ::unlink(tmpl.constData());
+        ::unlink(temporary.constData());
         return errorFromErrno(kind, err);
     };
 
     if (exists) {
-        if (::fchmod(fd, old.st_mode & 07777) != 0)
-            return discard(kWrite, errno);
-        if (::fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM)
-            return discard(kWrite, errno);
+        if (int err = applyFileMetadata(fd, metadata)) {
+            ::close(fd);
+            ::unlink(temporary.constData());
+            return Error{kWrite, QStringLiteral("The new file could not get the old file's "
+                                                "owner, permissions or attributes (%1); "
+                                                "nothing was written")
+                                     .arg(systemMessage(err))};
+        }
     } else {
         mode_t mode = mode_t(newFileMode);
         if (newFileMode < 0) {
-            mode_t mask = ::umask(0);
+            const mode_t mask = ::umask(0);
             ::umask(mask);
             mode = 0666 & ~mask;
         }
         if (::fchmod(fd, mode) != 0)
             return discard(kWrite, errno);
     }
-    if (!writeAll(fd, content, 0))
-        return discard(kWrite, errno);
-    if (::fsync(fd) != 0)
-        return discard(kWrite, errno);
+    if (int err = fsio::writeAll(fd, content, 0))
+        return discard(kWrite, err);
+    if (int err = fsio::fsyncFd(fd))
+        return discard(kWrite, err);
     if (::close(fd) != 0) {
-        int err = errno;
-        ::unlink(tmpl.constData());
+        const int err = errno;
+        ::unlink(temporary.constData());
         return errorFromErrno(kWrite, err);
     }
 
-    if (::rename(tmpl.constData(), target.constData()) != 0) {
-        int err = errno;
-        ::unlink(tmpl.constData());
-        if (exists && (err == EBUSY || err == EXDEV || err == EPERM))
+    if (::rename(temporary.constData(), target.constData()) != 0) {
+        const int err = errno;
+        ::unlink(temporary.constData());
+        if (exists && (err == EBUSY || err == EXDEV))
             return rewriteInPlace(target, content);
         return errorFromErrno(kWrite, err);
     }
-    syncFolder(folder);
+    if (int err = fsio::syncFolder(folder))
+        return Error{kWrite, QStringLiteral("The file was replaced, but its folder could not be "
+                                            "flushed to disk (%1)")
+                                 .arg(systemMessage(err))};
     return std::nullopt;
 }
 
 void syncFolder(const QString& folder) {
-    syncFolder(QFile::encodeName(folder));
+    fsio::syncFolder(QFile::encodeName(folder));
 }

@@ -1,7 +1,8 @@
 #include "AppContext.h"
 
-void AppContext::reportError(const QString& status, Priority priority, const QString& moreKey) {
-    UpdateStatus(status, StatusIcon::Error, priority);
+void AppContext::reportError(const QString& status, Priority priority, const QString& moreKey,
+                             StatusIcon icon) {
+    UpdateStatus(status, icon, priority);
     if (optionIsTrue(Option::ShowHelp))
         OpenMessage(LoadTranslation(moreKey), helpLink());
 }

@@ -36,9 +36,10 @@ public:
     // The option Help as a message's link.
     OptionalLink helpLink() const { return storedLink(ReadOption(Option::Help)); }
 
-    // The usual error report: the status text with the error icon, then, when ShowHelp is
-    // "true", a message with the text of moreKey linking to the Help option.
-    void reportError(const QString& status, Priority priority, const QString& moreKey);
+    // The usual error report: the status text with the error icon (or the icon given), then,
+    // when ShowHelp is "true", a message with the text of moreKey linking to the Help option.
+    void reportError(const QString& status, Priority priority, const QString& moreKey,
+                     StatusIcon icon = StatusIcon::Error);
     // The failure of an operation: "[" + operation + "/" + kind + "] " + detail, reported as
     // reportError does.
     void reportFailure(const QString& operation, const QString& kind, const QString& detail,

@@ -4,9 +4,13 @@
 #include "platform/SafeFile.h"
 #include "services/AppContext.h"
 
-#include <QDir>
 #include <QFile>
-#include <QUrl>
+#include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,7 +52,7 @@ qsizetype find(const QList<Value>& values, const QString& name) {
 }
 
 Error registryError(const Error& e) {
-    return Error{kRegistryError, e.message};
+    return Error{kRegistryError, e.message, e.code};
 }
 
 } // namespace
@@ -61,21 +65,97 @@ QString RegistryStore::keyFile(const QString& key) const {
            QString::fromLatin1(k.toLower().toUtf8().toPercentEncoding()) + QStringLiteral(".key");
 }
 
+namespace {
+
+// Creates folder and any missing parent with mode 0700, whatever the umask.
+int makeFolder(const QByteArray& folder) {
+    struct stat st {};
+    if (::stat(folder.constData(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    if (errno != ENOENT)
+        return errno;
+    const qsizetype slash = folder.lastIndexOf('/');
+    if (slash > 0) {
+        if (int err = makeFolder(folder.first(slash)))
+            return err;
+    }
+    if (::mkdir(folder.constData(), 0700) != 0)
+        return errno == EEXIST ? 0 : errno;
+    return ::chmod(folder.constData(), 0700) == 0 ? 0 : errno;
+}
+
+// The values of a key file; a missing file is an empty key, any other failure an error.
+std::optional<Error> readValues(const QString& file, QList<Value>* values, bool* exists) {
+    values->clear();
+    Error error;
+    std::optional<QByteArray> bytes = readWholeFile(file, &error);
+    *exists = bool(bytes);
+    if (!bytes)
+        return error.code == ENOENT ? std::nullopt : std::optional(registryError(error));
+    *values = parse(TextLines::fromBytes(std::move(*bytes)));
+    return std::nullopt;
+}
+
+} // namespace
+
+// The store's lock: held across every read-change-write, so two running copies of the
+// program never lose each other's values.
+class RegistryStore::Lock {
+public:
+    explicit Lock(const QString& folder) {
+        const QByteArray path = QFile::encodeName(folder + QStringLiteral("/.lock"));
+        m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (m_fd < 0) {
+            m_error = errno;
+            return;
+        }
+        ::fchmod(m_fd, 0600);
+        while (::flock(m_fd, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                m_error = errno;
+                break;
+            }
+        }
+    }
+    ~Lock() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    std::optional<Error> error() const {
+        if (!m_error)
+            return std::nullopt;
+        return Error{kRegistryError, systemMessage(m_error), m_error};
+    }
+
+private:
+    int m_fd = -1;
+    int m_error = 0;
+};
+
+std::optional<Error> RegistryStore::makeStoreFolder() const {
+    if (int err = makeFolder(QFile::encodeName(m_folder)))
+        return Error{kRegistryError, systemMessage(err), err};
+    return std::nullopt;
+}
+
 std::optional<Error> RegistryStore::read(const QString& key, const QString& name, QString* value,
                                          bool createKey) const {
     value->clear();
     const QString file = keyFile(key);
-    if (!QFile::exists(file)) {
-        if (createKey && QDir().mkpath(m_folder))
-            replaceFileContents(file, QByteArray(), 0600);
+    QList<Value> values;
+    bool exists = false;
+    if (std::optional<Error> e = readValues(file, &values, &exists))
+        return e;
+    if (!exists) {
+        if (!createKey || makeStoreFolder())
+            return std::nullopt; // a missing key reads as empty
+        const Lock lock(m_folder);
+        if (lock.error() || QFileInfo::exists(file))
+            return std::nullopt;
+        replaceFileContents(file, QByteArray(), 0600);
         return std::nullopt;
     }
-    Error error;
-    std::optional<TextLines> lines = readTextFile(file, &error);
-    if (!lines)
-        return std::nullopt; // a key that cannot be opened reads as empty
-    const QList<Value> values = parse(*lines);
-    qsizetype i = find(values, name);
+    const qsizetype i = find(values, name);
     if (i < 0)
         return std::nullopt;
     if (values[i].type != "sz")
@@ -87,19 +167,17 @@ std::optional<Error> RegistryStore::read(const QString& key, const QString& name
 
 std::optional<Error> RegistryStore::write(const QString& key, const QString& name,
                                           const QString& value, const QByteArray& type) const {
-    if (!QDir().mkpath(m_folder))
-        return Error{kRegistryError,
-                     QStringLiteral("Cannot create the store folder %1").arg(m_folder)};
+    if (std::optional<Error> e = makeStoreFolder())
+        return e;
+    const Lock lock(m_folder);
+    if (std::optional<Error> e = lock.error())
+        return e;
     const QString file = keyFile(key);
     QList<Value> values;
-    if (QFile::exists(file)) {
-        Error error;
-        std::optional<TextLines> lines = readTextFile(file, &error);
-        if (!lines)
-            return registryError(error);
-        values = parse(*lines);
-    }
-    qsizetype i = find(values, name);
+    bool exists = false;
+    if (std::optional<Error> e = readValues(file, &values, &exists))
+        return e;
+    const qsizetype i = find(values, name);
     if (i >= 0)
         values[i] = {type, values[i].name, value};
     else
@@ -111,14 +189,16 @@ std::optional<Error> RegistryStore::write(const QString& key, const QString& nam
 
 std::optional<Error> RegistryStore::remove(const QString& key, const QString& name) const {
     const QString file = keyFile(key);
-    if (!QFile::exists(file))
+    if (!QFileInfo::exists(m_folder))
         return std::nullopt;
-    Error error;
-    std::optional<TextLines> lines = readTextFile(file, &error);
-    if (!lines)
-        return registryError(error);
-    QList<Value> values = parse(*lines);
-    qsizetype i = find(values, name);
+    const Lock lock(m_folder);
+    if (std::optional<Error> e = lock.error())
+        return e;
+    QList<Value> values;
+    bool exists = false;
+    if (std::optional<Error> e = readValues(file, &values, &exists))
+        return e;
+    const qsizetype i = find(values, name);
     if (i < 0)
         return std::nullopt;
     values.removeAt(i);
@@ -142,7 +222,7 @@ void Registry::WriteRegistry(const QString& key, const QString& name, const QStr
     std::optional<Error> e = m_store.write(key, name, value);
     if (!e)
         return;
-    if (e->kind == kRegistryError)
+    if (e->kind == kRegistryError && e->isAboutRights())
         m_ctx.reportError(QStringLiteral("[P_WriteOutsideRegistry/ERegistryException] ") +
                               m_ctx.LoadTranslation(errorKindName(kRegistryError)),
                           Priority::Serious, QStringLiteral("ERegistryException_More"));

@@ -8,9 +8,13 @@
 class AppContext;
 
 // The machine-wide value store that stands in for the registry: one file per key in a store
-// folder, mode 0600, replaced atomically. Key paths are matched without regard to case and a
-// trailing '\' names the same key; value names are matched without regard to case. Values are
-// text ("sz"); other types may be present and fail to read as text.
+// folder (mode 0700), each file mode 0600, replaced atomically. Every change reads, changes and
+// writes a key under an exclusive lock of the store (.lock in its folder), so two running
+// copies of the program keep each other's values. Only a missing key file reads as an empty
+// key: any other failure to read it is the store's failure, and a change then writes nothing. Key
+// paths are matched without regard to case and a trailing '\' names the same key; value names are
+// matched without regard to case. Values are text ("sz"); other types may be present and fail to
+// read as text.
 class RegistryStore {
 public:
     explicit RegistryStore(QString folder) : m_folder(std::move(folder)) {}
@@ -25,6 +29,9 @@ public:
     QString keyFile(const QString& key) const;
 
 private:
+    class Lock;
+    std::optional<Error> makeStoreFolder() const;
+
     QString m_folder;
 };
 

@@ -168,7 +168,8 @@ void TestCli::edits() {
     QFETCH(QStringList, args);
     QFETCH(int, exit);
     QFETCH(QByteArray, after);
-    QFETCH(QString, pending);
+    QFETCH(QString, pending); // rows written before line ends were kept; all hold now
+    Q_UNUSED(pending);
     CliFixture f;
     const QString hosts = f.file(QStringLiteral("edited"));
     writeFileBytes(hosts, before);
@@ -195,8 +196,6 @@ void TestCli::edits() {
     QCOMPARE(readFileBytes(copy), written);
     // Line by line the edit is right whatever the line ends.
     QVERIFY(TextLines::fromBytes(written) == TextLines::fromBytes(after));
-    if (!pending.isEmpty())
-        QEXPECT_FAIL("", qPrintable(pending), Continue);
     QCOMPARE(written, after);
 }
 
@@ -207,9 +206,7 @@ void TestCli::invalidHostNameIsRefused() {
     writeFileBytes(hosts, before);
     const CliResult r =
         f.onFile(hosts, {QStringLiteral("block"), QStringLiteral("bad name;rm -rf")});
-    QEXPECT_FAIL("", "the host-name check of the domain actions is pending", Continue);
     QCOMPARE(r.exit, 1);
-    QEXPECT_FAIL("", "the host-name check of the domain actions is pending", Continue);
     QCOMPARE(readFileBytes(hosts), before);
 }
 
@@ -244,8 +241,8 @@ void TestCli::exitCodes_data() {
         "[BTN_ApplyBackup/EFOpenError]");
     row("backup name outside the folder", {QStringLiteral("backup"), QStringLiteral("../x")}, 1,
         "not a backup name: ../x");
-    row("boost without an address found", {QStringLiteral("boost"), QStringLiteral("no such")}, 1,
-        "no such: No address could be found for this domain.");
+    row("boost without an address found", {QStringLiteral("boost"), QStringLiteral("no-such-host")}, 1,
+        "no-such-host: No address could be found for this domain.");
 }
 
 void TestCli::exitCodes() {

@@ -3,6 +3,7 @@
 #include "backups/Backups.h"
 #include "core/Error.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -34,10 +35,11 @@ private slots:
     void counterLimit_data();
     void counterLimit();
     void danglingLinkTakesItsName();
+    void stagingFollowsNoLink();
     void refusedNames_data();
     void refusedNames();
-    void copiesStandardHostsLineByLine_data();
-    void copiesStandardHostsLineByLine();
+    void copiesStandardHostsByteForByte_data();
+    void copiesStandardHostsByteForByte();
     void unreadableStandardHosts_data();
     void unreadableStandardHosts();
     void missingFolderIsCreated();
@@ -73,10 +75,6 @@ void TestBackups::numbering_data() {
                                  << "x.txt";
     QTest::newRow("other names ignored") << QStringList{"y.txt", "xx.txt", "x(2).dat"} << "x"
                                          << "x.txt";
-    QTest::newRow("empty name") << QStringList{} << ""
-                                << ".txt";
-    QTest::newRow("empty name again") << QStringList{".txt"} << ""
-                                      << "(2).txt";
     QTest::newRow("name with brackets") << QStringList{"x(2).txt"} << "x(2)"
                                         << "x(2)(2).txt";
     QTest::newRow("accents and spaces") << QStringList{} << QString::fromUtf8("copie d'été")
@@ -175,6 +173,25 @@ void TestBackups::danglingLinkTakesItsName() {
     QVERIFY(!QFileInfo::exists(target));
 }
 
+// The staging file has a name nobody can guess, and a link at the old guessable one is never
+// written through; staging files of a process that died are cleaned up.
+void TestBackups::stagingFollowsNoLink() {
+    CoreFixture f;
+    Backups backups(f.ctx);
+    const QString outside = f.app.root() + "outside";
+    const QString guessable =
+        backups.folder() + ".x.txt." + QString::number(QCoreApplication::applicationPid()) + ".new";
+    QVERIFY(QFile::link(outside, guessable));
+    const QString stale = backups.folder() + ".y.txt.tarnwick-999999999-abcdefghij";
+    writeFileBytes(stale, "left by a crash");
+
+    QVERIFY(backups.CreateBackup(QStringLiteral("x"), false));
+    QVERIFY(!QFileInfo::exists(outside));
+    QCOMPARE(readFileBytes(backups.folder() + "x.txt"), QByteArray("127.0.0.1 localhost\r\n"));
+    QCOMPARE(folderContents(backups.folder()),
+             (QStringList{QFileInfo(guessable).fileName(), "x.txt"}));
+}
+
 void TestBackups::refusedNames_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("report");
@@ -184,6 +201,12 @@ void TestBackups::refusedNames_data() {
     QTest::newRow("backslash, reported") << "a\\b" << true;
     QTest::newRow("colon, reported") << "c:x" << true;
     QTest::newRow("nul, reported") << QString::fromLatin1(".keep\0x", 7) << true;
+    // Names that would make hidden files, or carry control characters.
+    QTest::newRow("empty, reported") << "" << true;
+    QTest::newRow("single dot, reported") << "." << true;
+    QTest::newRow("line break, reported") << "a\nb" << true;
+    QTest::newRow("escape, reported") << "a\x1b[31m" << true;
+    QTest::newRow("tab, silent") << "a\tb" << false;
     QTest::newRow("path up, silent") << "../options" << false;
     QTest::newRow("subfolder, silent") << "sub/x" << false;
 }
@@ -217,19 +240,21 @@ void TestBackups::refusedNames() {
     }
 }
 
-void TestBackups::copiesStandardHostsLineByLine_data() {
+void TestBackups::copiesStandardHostsByteForByte_data() {
     QTest::addColumn<QByteArray>("hosts");
     QTest::addColumn<QByteArray>("backup");
+    // Each line keeps its own terminator: a backup is the file byte for byte.
     QTest::newRow("crlf") << QByteArray("a\r\nb\r\n") << QByteArray("a\r\nb\r\n");
-    QTest::newRow("lf, no last terminator") << QByteArray("a\nb") << QByteArray("a\r\nb\r\n");
-    QTest::newRow("lone cr") << QByteArray("a\rb\r") << QByteArray("a\r\nb\r\n");
-    QTest::newRow("empty lines kept") << QByteArray("\n\na\n") << QByteArray("\r\n\r\na\r\n");
+    QTest::newRow("lf, no last terminator") << QByteArray("a\nb") << QByteArray("a\nb");
+    QTest::newRow("lone cr") << QByteArray("a\rb\r") << QByteArray("a\rb\r");
+    QTest::newRow("mixed") << QByteArray("a\r\nb\nc\r") << QByteArray("a\r\nb\nc\r");
+    QTest::newRow("empty lines kept") << QByteArray("\n\na\n") << QByteArray("\n\na\n");
     QTest::newRow("bytes unchanged")
-        << QByteArray("caf\xe9 \xff\x01\n") << QByteArray("caf\xe9 \xff\x01\r\n");
+        << QByteArray("caf\xe9 \xff\x01\n") << QByteArray("caf\xe9 \xff\x01\n");
     QTest::newRow("empty file") << QByteArray() << QByteArray();
 }
 
-void TestBackups::copiesStandardHostsLineByLine() {
+void TestBackups::copiesStandardHostsByteForByte() {
     QFETCH(QByteArray, hosts);
     QFETCH(QByteArray, backup);
     CoreFixture f;
@@ -322,7 +347,7 @@ void TestBackups::apply() {
     QCOMPARE(entries.size(), 1);
     QVERIFY(backups.ApplyBackup(entries[0], hosts));
 
-    QCOMPARE(hosts.toBytes(), QByteArray("# saved\r\n127.0.0.1 old.example\r\n"));
+    QCOMPARE(hosts.toBytes(), QByteArray("# saved\n127.0.0.1 old.example\n"));
     QCOMPARE(lastStatusText(f.notifier), "Hosts list replaced by the backup \"x(2)\"");
     QCOMPARE(f.notifier.lastStatus().icon, int(StatusIcon::File));
     QCOMPARE(f.notifier.lastStatus().priority, 3);

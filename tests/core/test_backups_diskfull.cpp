@@ -44,13 +44,13 @@ void TestBackupsDiskFull::fullDiskLeavesNothingBehind() {
     QCOMPARE(f.notifier.lastStatus().text, "[P_CreateBackup/EWriteError] " + systemMessage(ENOSPC));
     QCOMPARE(f.notifier.lastStatus().icon, int(StatusIcon::Error));
     QCOMPARE(folderContents(dir), QStringList{"x.txt"});
-    QCOMPARE(readFileBytes(dir + "x.txt"), QByteArray("127.0.0.1 small\r\n"));
+    QCOMPARE(readFileBytes(dir + "x.txt"), QByteArray("127.0.0.1 small\n"));
 
     // The failed attempt gave all its space back.
     writeFileBytes(standard, "127.0.0.1 again\n");
     QVERIFY(backups.CreateBackup(QStringLiteral("x"), false));
     QCOMPARE(folderContents(dir), (QStringList{"x(2).txt", "x.txt"}));
-    QCOMPARE(readFileBytes(dir + "x(2).txt"), QByteArray("127.0.0.1 again\r\n"));
+    QCOMPARE(readFileBytes(dir + "x(2).txt"), QByteArray("127.0.0.1 again\n"));
 }
 
 QTEST_GUILESS_MAIN(TestBackupsDiskFull)

@@ -20,9 +20,15 @@ void TestBackupNames::safeName_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("safe");
     QTest::newRow("plain") << "Backup_" << true;
-    QTest::newRow("empty") << "" << true;
+    QTest::newRow("empty") << "" << false;
     QTest::newRow("dots inside") << "a..b" << true;
-    QTest::newRow("single dot") << "." << true;
+    QTest::newRow("single dot") << "." << false;
+    QTest::newRow("dot first") << ".x" << true;
+    QTest::newRow("line feed") << "a\nb" << false;
+    QTest::newRow("carriage return") << "a\r" << false;
+    QTest::newRow("tab") << "a\tb" << false;
+    QTest::newRow("delete") << "a\x7f" << false;
+    QTest::newRow("C1 control") << QString::fromUtf8("a\xc2\x85") << false;
     QTest::newRow("three dots") << "..." << true;
     QTest::newRow("spaces and accents") << QString::fromUtf8("copie d'été") << true;
     QTest::newRow("parent") << ".." << false;

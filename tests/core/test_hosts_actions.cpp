@@ -26,7 +26,8 @@ QByteArrayList listOf(const TextLines& lines) {
 
 // A lookup that always answers with one address, so record formats do not depend on the
 // resolver of the machine.
-AddressLookup fixedAddress(const QByteArray& address, QByteArrayList* asked = nullptr) {
+AddressLookup fixedAddress(const std::optional<QByteArray>& address,
+                           QByteArrayList* asked = nullptr) {
     return [address, asked](AppContext&, QByteArrayView domain) {
         if (asked)
             asked->append(domain.toByteArray());
@@ -35,6 +36,8 @@ AddressLookup fixedAddress(const QByteArray& address, QByteArrayList* asked = nu
 }
 
 const QByteArrayList kBlockD{"# Blocking d.com", "127.0.0.1 d.com", "::1 d.com"};
+const QString kNotAHostName = QStringLiteral(
+    "Not a host name (use letters, digits, hyphens and dots, e.g. www.example.com): ");
 } // namespace
 
 class TestHostsActions : public QObject {
@@ -52,6 +55,10 @@ private slots:
     void unknownActionOrTarget();
     void redirection();
     void redirectionWithoutAddress();
+    void redirectionOfBadNames_data();
+    void redirectionOfBadNames();
+    void onlyParsedAddressesWritten_data();
+    void onlyParsedAddressesWritten();
 };
 
 void TestHostsActions::action_data() {
@@ -90,12 +97,66 @@ void TestHostsActions::action_data() {
         << QByteArrayList{"127.0.0.1 d.com"} << DomainAction::Block << hosts << QByteArray("D.com")
         << QByteArrayList{"127.0.0.1 d.com", "", "# Blocking D.com", "127.0.0.1 D.com", "::1 D.com"}
         << done << "D.com is blocked" << 4 << 3;
-    QTest::newRow("block a UTF-8 name")
-        << QByteArrayList{} << DomainAction::Block << hosts << QByteArray("b\xc3\xbc.de")
-        << QByteArrayList{"# Blocking b\xc3\xbc.de", "127.0.0.1 b\xc3\xbc.de", "::1 b\xc3\xbc.de"}
-        << done << QString::fromUtf8("b\xc3\xbc.de is blocked") << 4 << 3;
+    QTest::newRow("block an internationalised name: its ASCII form is written")
+        << QByteArrayList{} << DomainAction::Block << hosts
+        << QByteArray("b\xc3\xbc"
+                      "cher.de")
+        << QByteArrayList{"# Blocking xn--bcher-kva.de", "127.0.0.1 xn--bcher-kva.de",
+                          "::1 xn--bcher-kva.de"}
+        << done
+        << QString::fromUtf8("b\xc3\xbc"
+                             "cher.de is blocked")
+        << 4 << 3;
+    // A name that is no host name writes nothing: above all no pasted line of its own.
+    const auto bad = ActionOutcome::BadName;
+    QTest::newRow("block refused: pasted line break")
+        << QByteArrayList{"x"} << DomainAction::Block << hosts
+        << QByteArray("evil.example\n203.0.113.66 bank.example") << QByteArrayList{"x"} << bad
+        << kNotAHostName + QString::fromUtf8("\"evil.example\xef\xbf\xbd"
+                                             "203.0.113.66 bank.example\"")
+        << 1 << 3;
+    QTest::newRow("block refused: carriage return")
+        << QByteArrayList{"x"} << DomainAction::Block << editor << QByteArray("d.com\r")
+        << QByteArrayList{"x"} << bad << kNotAHostName + QString::fromUtf8("\"d.com\xef\xbf\xbd\"")
+        << 1 << 3;
+    QTest::newRow("block refused: NUL")
+        << QByteArrayList{"x"} << DomainAction::Block << hosts << QByteArray("d.com\0x", 7)
+        << QByteArrayList{"x"} << bad << kNotAHostName + QString::fromUtf8("\"d.com\xef\xbf\xbdx\"")
+        << 1 << 3;
+    QTest::newRow("block refused: empty name")
+        << QByteArrayList{"x"} << DomainAction::Block << hosts << QByteArray()
+        << QByteArrayList{"x"} << bad << kNotAHostName + "\"\"" << 1 << 3;
+    QTest::newRow("block refused: blanks")
+        << QByteArrayList{"x"} << DomainAction::Block << hosts << QByteArray("a.com b.com")
+        << QByteArrayList{"x"} << bad << kNotAHostName + "\"a.com b.com\"" << 1 << 3;
+    QTest::newRow("block refused: the example text")
+        << QByteArrayList{"x"} << DomainAction::Block << hosts << QByteArray("e.g. www.example.com")
+        << QByteArrayList{"x"} << bad << kNotAHostName + "\"e.g. www.example.com\"" << 1 << 3;
+    QTest::newRow("block refused: not UTF-8")
+        << QByteArrayList{"x"} << DomainAction::Block << hosts << QByteArray("caf\xe9.com")
+        << QByteArrayList{"x"} << bad
+        << kNotAHostName + QString::fromUtf8("\"caf\xef\xbf\xbd.com\"") << 1 << 3;
+    QTest::newRow("boost refused: line break")
+        << QByteArrayList{"x"} << DomainAction::Boost << hosts << QByteArray("d.com\n1.2.3.4 e.com")
+        << QByteArrayList{"x"} << bad
+        << kNotAHostName + QString::fromUtf8("\"d.com\xef\xbf\xbd"
+                                             "1.2.3.4 e.com\"")
+        << 1 << 3;
+    QTest::newRow("boost refused: hyphen first")
+        << QByteArrayList{"x"} << DomainAction::Boost << editor << QByteArray("-d.com")
+        << QByteArrayList{"x"} << bad << kNotAHostName + "\"-d.com\"" << 1 << 3;
 
     // Unblock
+    QTest::newRow("unblock an internationalised name")
+        << QByteArrayList{"x", "", "# Blocking xn--bcher-kva.de", "127.0.0.1 xn--bcher-kva.de",
+                          "::1 xn--bcher-kva.de"}
+        << DomainAction::Unblock << hosts
+        << QByteArray("b\xc3\xbc"
+                      "cher.de")
+        << QByteArrayList{"x"} << done
+        << QString::fromUtf8("b\xc3\xbc"
+                             "cher.de is unblocked")
+        << 0 << 3;
     QTest::newRow("unblock the record")
         << QByteArrayList{"x", ""} + kBlockD << DomainAction::Unblock << hosts
         << QByteArray("d.com") << QByteArrayList{"x"} << done << "d.com is unblocked" << 0 << 3;
@@ -367,13 +428,70 @@ void TestHostsActions::redirection() {
 void TestHostsActions::redirectionWithoutAddress() {
     CoreFixture f;
     TextLines lines = linesOf({"x"});
-    QCOMPARE(CreateRedirection(f.ctx, "d.com", "t.org", lines, fixedAddress("NoPing")),
+    QCOMPARE(CreateRedirection(f.ctx, "d.com", "t.org", lines, fixedAddress(std::nullopt)),
              ActionOutcome::NoAddress);
     QCOMPARE(listOf(lines), QByteArrayList{"x"});
     QCOMPARE(f.notifier.lastStatus().text,
              "[P_CreateRedirection/Ping] " + f.translator.LoadTranslation("CantPing"));
     QCOMPARE(f.notifier.lastStatus().icon, 3);
     QCOMPARE(f.notifier.lastStatus().priority, 3);
+}
+
+void TestHostsActions::redirectionOfBadNames_data() {
+    QTest::addColumn<QByteArray>("domain");
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<QByteArray>("shown");
+    QTest::newRow("redirected name with a line break")
+        << QByteArray("d.com\n0.0.0.0 bank.example") << QByteArray("t.org")
+        << QByteArray("d.com\xef\xbf\xbd"
+                      "0.0.0.0 bank.example");
+    QTest::newRow("target with a blank")
+        << QByteArray("d.com") << QByteArray("t.org x") << QByteArray("t.org x");
+    QTest::newRow("empty target") << QByteArray("d.com") << QByteArray() << QByteArray();
+}
+
+void TestHostsActions::redirectionOfBadNames() {
+    QFETCH(QByteArray, domain);
+    QFETCH(QByteArray, target);
+    QFETCH(QByteArray, shown);
+    CoreFixture f;
+    TextLines lines = linesOf({"x"});
+    QByteArrayList asked;
+    QCOMPARE(CreateRedirection(f.ctx, domain, target, lines, fixedAddress("192.0.2.1", &asked)),
+             ActionOutcome::BadName);
+    QVERIFY(asked.isEmpty());
+    QCOMPARE(listOf(lines), QByteArrayList{"x"});
+    QCOMPARE(f.notifier.lastStatus().text,
+             kNotAHostName + QLatin1Char('"') + QString::fromUtf8(shown) + QLatin1Char('"'));
+}
+
+void TestHostsActions::onlyParsedAddressesWritten_data() {
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("canonical IPv4") << QByteArray("192.0.2.7") << QByteArray("192.0.2.7 d.com");
+    QTest::newRow("IPv6 in capitals")
+        << QByteArray("2001:DB8:0:0::7") << QByteArray("2001:db8::7 d.com");
+    QTest::newRow("text after the address") << QByteArray("192.0.2.7 bank.example") << QByteArray();
+    QTest::newRow("a line break") << QByteArray("192.0.2.7\n0.0.0.0 x") << QByteArray();
+    QTest::newRow("no address") << QByteArray("localhost") << QByteArray();
+}
+
+void TestHostsActions::onlyParsedAddressesWritten() {
+    QFETCH(QByteArray, answer);
+    QFETCH(QByteArray, written);
+    CoreFixture f;
+    TextLines lines = linesOf({"x"});
+    DomainLists lists;
+    const ActionOutcome outcome =
+        MakeAction(f.ctx, "d.com", DomainAction::Boost, LinesSource::EditorLines, lines, lists,
+                   fixedAddress(answer));
+    if (written.isEmpty()) {
+        QCOMPARE(outcome, ActionOutcome::NoAddress);
+        QCOMPARE(listOf(lines), QByteArrayList{"x"});
+    } else {
+        QCOMPARE(outcome, ActionOutcome::Done);
+        QCOMPARE(listOf(lines), (QByteArrayList{"x", "", "# Boosting d.com", written}));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHostsActions)

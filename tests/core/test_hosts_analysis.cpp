@@ -135,7 +135,7 @@ void TestHostsAnalysis::analyseLeavesLinesAlone() {
     const TextLines lines = TextLines::fromBytes(file);
     DomainLists lists;
     AnalyseHosts(f.ctx, lines, lists, true);
-    QCOMPARE(lines.toBytes(), QByteArray("127.0.0.1 a b\r\n# c\r\n1.2.3.4  x\r\n"));
+    QCOMPARE(lines.toBytes(), file);
 }
 
 void TestHostsAnalysis::analysisText() {

@@ -1,6 +1,8 @@
 #include "hosts/DomainIp.h"
+#include "hosts/HostName.h"
 #include "support/TestSupport.h"
 
+#include <QFileInfo>
 #include <QTest>
 #include <QTimer>
 
@@ -9,6 +11,9 @@ class TestHostsDomainIp : public QObject {
 private slots:
     void hostName_data();
     void hostName();
+    void hostNameForFile_data();
+    void hostNameForFile();
+    void pingIsAnAbsolutePath();
     void pingOutput_data();
     void pingOutput();
     void localhost();
@@ -58,6 +63,50 @@ void TestHostsDomainIp::hostName() {
     QCOMPARE(isHostName(domain), valid);
 }
 
+void TestHostsDomainIp::hostNameForFile_data() {
+    QTest::addColumn<QByteArray>("typed");
+    QTest::addColumn<QByteArray>("written"); // empty: refused
+    QTest::newRow("ASCII kept as typed")
+        << QByteArray("WWW.Example.com") << QByteArray("WWW.Example.com");
+    QTest::newRow("internationalised") << QByteArray("b\xc3\xbc"
+                                                     "cher.de")
+                                       << QByteArray("xn--bcher-kva.de");
+    QTest::newRow("ASCII form typed")
+        << QByteArray("xn--bcher-kva.de") << QByteArray("xn--bcher-kva.de");
+    QTest::newRow("LF") << QByteArray("a.com\nb.com") << QByteArray();
+    QTest::newRow("CR") << QByteArray("a.com\r") << QByteArray();
+    QTest::newRow("NUL") << QByteArray("a.com\0", 6) << QByteArray();
+    QTest::newRow("tab") << QByteArray("a\tb.com") << QByteArray();
+    QTest::newRow("NEL inside an internationalised name")
+        << QByteArray("b\xc3\xbc\xc2\x85.de") << QByteArray();
+    QTest::newRow("right-to-left override") << QByteArray("a\xe2\x80\xae.com") << QByteArray();
+    QTest::newRow("not UTF-8") << QByteArray("b\xfc"
+                                             "cher.de")
+                               << QByteArray();
+    QTest::newRow("internationalised with a blank") << QByteArray("b\xc3\xbc"
+                                                                  "cher .de")
+                                                    << QByteArray();
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+}
+
+void TestHostsDomainIp::hostNameForFile() {
+    QFETCH(QByteArray, typed);
+    QFETCH(QByteArray, written);
+    const std::optional<QByteArray> name = ::hostNameForFile(typed);
+    QCOMPARE(name.value_or(QByteArray()), written);
+}
+
+void TestHostsDomainIp::pingIsAnAbsolutePath() {
+    QVERIFY(QFileInfo(systemPingProgram()).isAbsolute());
+    QVERIFY(QFileInfo(systemPingProgram()).isExecutable());
+    // A bare name would be looked up through PATH: it is not run.
+    CoreFixture f;
+    f.app.platform.pingProgram = QStringLiteral("ping");
+    QVERIFY(!GetDomainIp(f.ctx, "localhost"));
+    QCOMPARE(f.notifier.lastStatus().text,
+             "[P_GetDomainIp/EOSError] " + f.translator.LoadTranslation("GetDomainIp"));
+}
+
 void TestHostsDomainIp::pingOutput_data() {
     QTest::addColumn<QByteArray>("output");
     QTest::addColumn<QByteArray>("address");
@@ -69,8 +118,10 @@ void TestHostsDomainIp::pingOutput_data() {
                                   << QByteArray("::1");
     QTest::newRow("IPv6, numeric")
         << QByteArray("PING example.net(2001:db8::5) 56 data bytes\n") << QByteArray("2001:db8::5");
-    QTest::newRow("IPv6 with zone") << QByteArray("PING fe80::1%eth0(fe80::1%eth0) 56 data bytes\n")
-                                    << QByteArray("fe80::1%eth0");
+    QTest::newRow("written as parsed, not as printed")
+        << QByteArray("PING x (2001:DB8:0::5) 56 data bytes\n") << QByteArray("2001:db8::5");
+    QTest::newRow("IPv6 with zone: no address for a hosts file")
+        << QByteArray("PING fe80::1%eth0(fe80::1%eth0) 56 data bytes\n") << QByteArray();
     QTest::newRow("name in parentheses first")
         << QByteArray("PING a (b) (192.0.2.9) 56(84) bytes\n") << QByteArray("192.0.2.9");
     QTest::newRow("no address") << QByteArray("ping: x.invalid: Name or service not known\n")
@@ -88,7 +139,7 @@ void TestHostsDomainIp::pingOutput() {
 
 void TestHostsDomainIp::localhost() {
     CoreFixture f;
-    const QByteArray address = GetDomainIp(f.ctx, "localhost");
+    const QByteArray address = GetDomainIp(f.ctx, "localhost").value_or("none");
     QVERIFY2(address == "127.0.0.1" || address == "::1", address.constData());
     QCOMPARE(f.notifier.statuses.size(), 1);
     QCOMPARE(f.notifier.statuses[0].text, "Sending a ping to localhost...");
@@ -100,7 +151,7 @@ void TestHostsDomainIp::unresolvableName() {
     if (!resolveFromHostsFileOnly())
         QSKIP("needs root to keep the lookup of a missing name on this machine");
     CoreFixture f;
-    QCOMPARE(GetDomainIp(f.ctx, "no-such-host.invalid"), QByteArray("NoPing"));
+    QVERIFY(!GetDomainIp(f.ctx, "no-such-host.invalid"));
     QCOMPARE(f.notifier.statuses.size(), 1); // only "Sending a ping to ..."
     QVERIFY(f.notifier.messages.isEmpty());
 }
@@ -109,7 +160,7 @@ void TestHostsDomainIp::eventsFlowDuringLookup() {
     CoreFixture f;
     bool fired = false;
     QTimer::singleShot(0, [&fired] { fired = true; });
-    QVERIFY(!GetDomainIp(f.ctx, "localhost").isEmpty());
+    QVERIFY(GetDomainIp(f.ctx, "localhost"));
     QVERIFY(fired); // the lookup waited in an event loop, not in a blocking call
 }
 
@@ -128,7 +179,7 @@ void TestHostsDomainIp::badNamesStartNoProcess() {
     CoreFixture f;
     // A ping that cannot be started would be reported: no report means no process was tried.
     f.app.platform.pingProgram = f.app.root() + "no-such-ping";
-    QCOMPARE(GetDomainIp(f.ctx, domain), QByteArray("NoPing"));
+    QVERIFY(!GetDomainIp(f.ctx, domain));
     QCOMPARE(f.notifier.statuses.size(), 1);
     QCOMPARE(f.notifier.statuses[0].text, "Sending a ping to " + QString::fromUtf8(domain) + "...");
     QVERIFY(f.notifier.messages.isEmpty());
@@ -146,7 +197,7 @@ void TestHostsDomainIp::missingPing() {
     f.options.WriteOption("ShowHelp", showHelp);
     f.options.WriteOption("Help", "https://help.example/");
     f.app.platform.pingProgram = f.app.root() + "no-such-ping";
-    QCOMPARE(GetDomainIp(f.ctx, "localhost"), QByteArray("NoPing"));
+    QVERIFY(!GetDomainIp(f.ctx, "localhost"));
     const QString text = f.translator.LoadTranslation("GetDomainIp");
     QVERIFY(!text.isEmpty());
     QCOMPARE(f.notifier.lastStatus().text, "[P_GetDomainIp/EOSError] " + text);

@@ -4,12 +4,15 @@
 
 #include <QDir>
 #include <QTest>
+#include <sys/mount.h>
 
 class TestHostsStore : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void loadShowsPath();
     void saveWritesAndRecordsTime();
+    void unchangedSaveIsIdentical_data();
+    void unchangedSaveIsIdentical();
     void failedSave_data();
     void failedSave();
     void writeToFile_data();
@@ -37,7 +40,7 @@ void TestHostsStore::saveWritesAndRecordsTime() {
     QVERIFY(!store.LoadHostsFile());
     store.lines().append("c");
     QVERIFY(store.SaveHosts(store.lines()));
-    QCOMPARE(readFileBytes(f.app.hostsPath()), QByteArray("a\r\nb\r\nc\r\n"));
+    QCOMPARE(readFileBytes(f.app.hostsPath()), QByteArray("a\nb\nc\n"));
     QCOMPARE(f.notifier.lastStatus().text,
              f.translator.LoadTranslation(QStringLiteral("HostsFileSaved")));
     QCOMPARE(f.notifier.lastStatus().icon, int(StatusIcon::Info));
@@ -45,14 +48,36 @@ void TestHostsStore::saveWritesAndRecordsTime() {
     QVERIFY(f.options.ReadOption(QStringLiteral("LastHostsEdit")).contains(QStringLiteral(" at ")));
 }
 
+void TestHostsStore::unchangedSaveIsIdentical_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("LF") << QByteArray("127.0.0.1 localhost\n::1 localhost\n");
+    QTest::newRow("CR LF") << QByteArray("127.0.0.1 localhost\r\n::1 localhost\r\n");
+    QTest::newRow("mixed") << QByteArray("# a\r\n127.0.0.1 localhost\n\r::1 x\r\n");
+    QTest::newRow("no final line end") << QByteArray("127.0.0.1 localhost\n::1 localhost");
+}
+
+void TestHostsStore::unchangedSaveIsIdentical() {
+    QFETCH(QByteArray, file);
+    CoreFixture f;
+    writeFileBytes(f.app.hostsPath(), file);
+    HostsStore store(f.ctx);
+    QVERIFY(!store.LoadHostsFile());
+    QVERIFY(store.SaveHosts(store.lines()));
+    QCOMPARE(readFileBytes(f.app.hostsPath()), file);
+}
+
 void TestHostsStore::failedSave_data() {
     QTest::addColumn<QString>("where");
     QTest::addColumn<QString>("status");
     QTest::addColumn<int>("priority");
     QTest::addColumn<QString>("moreKey");
-    QTest::newRow("cannot be created")
-        << "missing-folder"
+    // Only a failure that more rights would cure says that administrator rights are needed.
+    QTest::newRow("cannot be created: no rights")
+        << "read-only"
         << "[P_SaveHosts/EFCreateFile] %EFCreateError" << 4 << "EFCreateError_More";
+    QTest::newRow("cannot be created: missing folder")
+        << "missing-folder"
+        << "[P_SaveHosts/EFCreateError] No such file or directory" << 3 << "ReadMore";
     QTest::newRow("disk full") << "small-disk"
                                << "[P_SaveHosts/EWriteError] No space left on device" << 3
                                << "ReadMore";
@@ -69,10 +94,13 @@ void TestHostsStore::failedSave() {
     f.options.WriteOption(QStringLiteral("LastHostsEdit"), QStringLiteral("before"));
     QString path = f.app.root() + where + QStringLiteral("/hosts");
     const QByteArray old = "127.0.0.1 localhost\r\n";
-    if (where == QLatin1String("small-disk")) {
+    if (where != QLatin1String("missing-folder")) {
         if (!mountSmallDisk(f.app.root() + where))
             QSKIP("mounting a small file system needs root");
         writeFileBytes(path, old);
+        if (where == QLatin1String("read-only"))
+            QVERIFY(mount(nullptr, QFile::encodeName(f.app.root() + where).constData(), nullptr,
+                          MS_REMOUNT | MS_RDONLY, nullptr) == 0);
     }
     f.options.WriteOption(QStringLiteral("HostsPath"), path);
     HostsStore store(f.ctx);
@@ -88,7 +116,7 @@ void TestHostsStore::failedSave() {
     QCOMPARE(f.notifier.messages[0].text, f.translator.LoadTranslation(moreKey));
     QCOMPARE(f.notifier.messages[0].link, QStringLiteral("https://help.invalid/"));
     QCOMPARE(f.options.ReadOption(QStringLiteral("LastHostsEdit")), QStringLiteral("before"));
-    if (where == QLatin1String("small-disk"))
+    if (where != QLatin1String("missing-folder"))
         QCOMPARE(readFileBytes(path), old);
 }
 
@@ -96,10 +124,11 @@ void TestHostsStore::writeToFile_data() {
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<bool>("exists");
     QTest::addColumn<QByteArray>("after");
-    QTest::newRow("missing file") << QByteArray() << false << QByteArray("[line]\r\n");
+    QTest::newRow("missing file") << QByteArray() << false << QByteArray("[line]\n");
     QTest::newRow("no final line end")
-        << QByteArray("a\nb") << true << QByteArray("a\r\nb\r\n[line]\r\n");
-    QTest::newRow("empty file") << QByteArray() << true << QByteArray("[line]\r\n");
+        << QByteArray("a\nb") << true << QByteArray("a\nb\n[line]\n");
+    QTest::newRow("CR LF file") << QByteArray("a\r\n") << true << QByteArray("a\r\n[line]\r\n");
+    QTest::newRow("empty file") << QByteArray() << true << QByteArray("[line]\n");
 }
 
 void TestHostsStore::writeToFile() {

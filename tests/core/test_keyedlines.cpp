@@ -125,16 +125,21 @@ void TestKeyedLines::writeOption_data() {
     QTest::addColumn<QByteArray>("saved");
     QTest::newRow("first of two lines")
         << QByteArray("#ShowHelp=\"true\";\n#ShowHelp=\"true\";\n") << "ShowHelp"
-        << "false" << QByteArray("#ShowHelp=\"false\";\r\n#ShowHelp=\"true\";\r\n");
+        << "false" << QByteArray("#ShowHelp=\"false\";\n#ShowHelp=\"true\";\n");
     QTest::newRow("empty value is a present key") << QByteArray("#Help=\"\";") << "Help"
-                                                  << "x" << QByteArray("#Help=\"x\";\r\n");
+                                                  << "x" << QByteArray("#Help=\"x\";");
     QTest::newRow("rest of the line is lost") << QByteArray("note #A=\"1\"; tail\n") << "A"
-                                              << "2" << QByteArray("#A=\"2\";\r\n");
+                                              << "2" << QByteArray("#A=\"2\";\n");
     QTest::newRow("missing key adds nothing") << QByteArray("#A=\"1\";\n") << "B"
-                                              << "2" << QByteArray("#A=\"1\";\r\n");
+                                              << "2" << QByteArray("#A=\"1\";\n");
+    QTest::newRow("CR LF file keeps CR LF") << QByteArray("#A=\"1\";\r\n#B=\"\";\r\n") << "B"
+                                            << "2" << QByteArray("#A=\"1\";\r\n#B=\"2\";\r\n");
+    QTest::newRow("a line break in the value is refused")
+        << QByteArray("#A=\"1\";\r\n") << "A"
+        << "x\n#ShowHelp=\"true\";" << QByteArray("#A=\"1\";\r\n");
     QTest::newRow("other bytes pass through")
         << QByteArray("\xff\xfe note\n#A=\"1\";\n") << "A"
-        << "\u00e9" << QByteArray("\xff\xfe note\r\n#A=\"\xc3\xa9\";\r\n");
+        << "\u00e9" << QByteArray("\xff\xfe note\n#A=\"\xc3\xa9\";\n");
 }
 
 void TestKeyedLines::writeOption() {

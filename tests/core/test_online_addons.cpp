@@ -269,7 +269,8 @@ void TestOnlineAddOns::addToHosts() {
     const std::optional<TextLines> lines =
         run.addOns.addToHosts(social, featured, TextLines::fromBytes(editor));
     QVERIFY(lines);
-    QCOMPARE(lines->toBytes(), appended);
+    // The lines' text; the editor joins them with its own line ends.
+    QVERIFY(*lines == TextLines::fromBytes(appended));
     QCOMPARE(run.f.notifier.statuses.size(), 1);
     QCOMPARE(run.f.notifier.statuses[0].text, QStringLiteral("Add-on added to the editor"));
     QCOMPARE(run.f.notifier.statuses[0].icon, int(StatusIcon::Add));

@@ -4,6 +4,10 @@
 
 #include <QDir>
 #include <QTest>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 class TestRegistry : public QObject {
     Q_OBJECT
@@ -14,6 +18,10 @@ private Q_SLOTS:
     void nonTextValueReportsReadFailure();
     void failedWriteReportsWithPriority4_data();
     void failedWriteReportsWithPriority4();
+    void failedWriteNotAboutRights();
+    void unreadableKeyIsTheStoresFailure();
+    void concurrentWritersKeepEveryValue();
+    void modesIgnoreTheUmask();
     void deleteMissingIsSilent();
     void deleteRemovesOneValue();
 };
@@ -88,10 +96,13 @@ void TestRegistry::failedWriteReportsWithPriority4() {
     CoreFixture f;
     f.options.WriteOption(QStringLiteral("ShowHelp"),
                           showHelp ? QStringLiteral("true") : QStringLiteral("false"));
-    // A store folder below a plain file can never be created, not even by root.
-    const QString blocker = f.app.root() + QStringLiteral("plain-file");
-    writeFileBytes(blocker, "x");
-    Registry registry(f.ctx, blocker + QStringLiteral("/registry"));
+    // A read-only file system: more rights would be needed.
+    const QString disk = f.app.root() + QStringLiteral("read-only");
+    if (!mountSmallDisk(disk))
+        QSKIP("mounting a small file system needs root");
+    QVERIFY(mount(nullptr, QFile::encodeName(disk).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
+                  nullptr) == 0);
+    Registry registry(f.ctx, disk + QStringLiteral("/registry"));
     registry.WriteRegistry(QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run"),
                            QStringLiteral("Tarnwick"), QStringLiteral("/opt/tarnwick/tarnwick"));
     QCOMPARE(f.notifier.statuses.size(), 1);
@@ -103,6 +114,95 @@ void TestRegistry::failedWriteReportsWithPriority4() {
     if (showHelp)
         QCOMPARE(f.notifier.messages[0].text,
                  f.translator.LoadTranslation(QStringLiteral("ERegistryException_More")));
+}
+
+void TestRegistry::failedWriteNotAboutRights() {
+    CoreFixture f;
+    // A store folder below a plain file can never be created, not even by root.
+    const QString blocker = f.app.root() + QStringLiteral("plain-file");
+    writeFileBytes(blocker, "x");
+    Registry registry(f.ctx, blocker + QStringLiteral("/registry"));
+    registry.WriteRegistry(kProgramKey, QStringLiteral("AppId"), QStringLiteral("1"));
+    QCOMPARE(f.notifier.lastStatus().text,
+             QStringLiteral("[P_WriteOutsideRegistry/ERegistryException] Error Not a directory."));
+    QCOMPARE(f.notifier.lastStatus().priority, 3);
+}
+
+void TestRegistry::unreadableKeyIsTheStoresFailure() {
+    CoreFixture f;
+    Registry registry(f.ctx, f.app.platform.registryDir);
+    registry.WriteRegistry(kProgramKey, QStringLiteral("Password"), QStringLiteral("record"));
+    registry.WriteRegistry(kProgramKey, QStringLiteral("Security"), QStringLiteral("true"));
+    const QString file = registry.store().keyFile(kProgramKey);
+    const QByteArray before = readFileBytes(file);
+    QVERIFY(chmod(QFile::encodeName(f.app.platform.registryDir).constData(), 0755) == 0);
+    QVERIFY(chmod(QFile::encodeName(file).constData(), 0600) == 0);
+    // As a user who may not read the key file but may write the folder, so a write could
+    // replace it: reading fails, and the store must neither read empty nor write.
+    QVERIFY(chmod(QFile::encodeName(f.app.platform.registryDir).constData(), 0777) == 0);
+    const int status = runAsNobody([&] {
+        const RegistryStore store(f.app.platform.registryDir);
+        QString value;
+        const std::optional<Error> readError =
+            store.read(kProgramKey, QStringLiteral("Security"), &value, true);
+        const std::optional<Error> writeError =
+            store.write(kProgramKey, QStringLiteral("AppId"), QStringLiteral("1"));
+        return readError && readError->message == QStringLiteral("Permission denied") &&
+                       writeError && value.isEmpty()
+                   ? 0
+                   : 1;
+    });
+    if (geteuid() != 0)
+        QSKIP("needs root to read as another user");
+    QCOMPARE(status, 0);
+    QCOMPARE(readFileBytes(file), before);
+}
+
+void TestRegistry::concurrentWritersKeepEveryValue() {
+    CoreFixture f;
+    const QString folder = f.app.platform.registryDir;
+    QList<pid_t> writers;
+    for (int i = 0; i < 20; ++i) {
+        const pid_t pid = fork();
+        QVERIFY(pid >= 0);
+        if (pid == 0) {
+            const RegistryStore store(folder);
+            _exit(store.write(kProgramKey, QStringLiteral("Value%1").arg(i), QString::number(i))
+                      ? 1
+                      : 0);
+        }
+        writers.append(pid);
+    }
+    for (pid_t pid : writers) {
+        int status = 0;
+        QCOMPARE(waitpid(pid, &status, 0), pid);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const RegistryStore store(folder);
+    for (int i = 0; i < 20; ++i) {
+        QString value;
+        QVERIFY(!store.read(kProgramKey, QStringLiteral("Value%1").arg(i), &value, false));
+        QCOMPARE(value, QString::number(i));
+    }
+}
+
+void TestRegistry::modesIgnoreTheUmask() {
+    CoreFixture f;
+    const QString folder = f.app.root() + QStringLiteral("var/lib/registry");
+    const mode_t old = umask(0);
+    const std::optional<Error> e =
+        RegistryStore(folder).write(kProgramKey, QStringLiteral("AppId"), QStringLiteral("1"));
+    umask(old);
+    QVERIFY(!e);
+    const auto mode = [](const QString& path) {
+        struct stat st {};
+        stat(QFile::encodeName(path).constData(), &st);
+        return int(st.st_mode & 07777);
+    };
+    QCOMPARE(mode(f.app.root() + QStringLiteral("var")), 0700);
+    QCOMPARE(mode(folder), 0700);
+    QCOMPARE(mode(RegistryStore(folder).keyFile(kProgramKey)), 0600);
+    QCOMPARE(mode(folder + QStringLiteral("/.lock")), 0600);
 }
 
 void TestRegistry::deleteMissingIsSilent() {

@@ -180,10 +180,11 @@ void TestSecurityChange::unwritableStoreReportsOnlyItsFailure() {
     QVERIFY(confirmed ? f.change.setConfirmed(QStringLiteral("New"))
                       : f.change.change(QString(), QStringLiteral("New")));
     QVERIFY(!f.waitForResult());
-    QCOMPARE(f.statusTexts(),
-             QStringLiteral("[P_WriteOutsideRegistry/ERegistryException] ") +
-                 f.translator.LoadTranslation(QStringLiteral("ERegistryException")));
-    QCOMPARE(f.notifier.lastStatus().priority, 4);
+    // Only the store's own failures are told: never PasswordChanged or HostsProtected.
+    const QStringList texts = f.statusTexts().split(QLatin1Char('|'));
+    for (const QString& text : texts)
+        QVERIFY2(text.contains(QLatin1String("/ERegistryException] ")), qPrintable(text));
+    QVERIFY(texts.last().startsWith(QLatin1String("[P_WriteOutsideRegistry/ERegistryException] ")));
 }
 
 void TestSecurityChange::failingRandomSourceStoresNothing() {

@@ -159,7 +159,9 @@ void TestSecurityUnlock::loggedLineHoldsOnlyTheDateAndTime() {
         const QDateTime after = QDateTime::currentDateTime();
         const QList<QByteArray> lines = readFileBytes(f.log()).split('\n');
         QCOMPARE(lines.size(), i + 1); // every line ends with a line break
-        const QString line = QString::fromUtf8(lines[i - 1]).chopped(1);
+        QString line = QString::fromUtf8(lines[i - 1]);
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
         QVERIFY2(line == failedAttemptLine(before, QLocale::system()) ||
                      line == failedAttemptLine(after, QLocale::system()),
                  qPrintable(line));

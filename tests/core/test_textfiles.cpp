@@ -17,6 +17,10 @@ private Q_SLOTS:
     void initTestCase();
     void lineEnds_data();
     void lineEnds();
+    void editsReadBackAsTheSameLines_data();
+    void editsReadBackAsTheSameLines();
+    void lineBreaksRefused_data();
+    void lineBreaksRefused();
     void unreadable_data();
     void unreadable();
     void replaceKeepsModeAndOwner();
@@ -45,29 +49,33 @@ QString TestTextFiles::mountTmpfs(const QTemporaryDir& dir, const char* size) {
 void TestTextFiles::lineEnds_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QList<QByteArray>>("lines");
-    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<QByteArray>("appended");
     using L = QList<QByteArray>;
-    QTest::newRow("LF") << QByteArray("a\nb\n") << L{"a", "b"} << QByteArray("a\r\nb\r\n");
-    QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << L{"a", "b"} << QByteArray("a\r\nb\r\n");
-    QTest::newRow("lone CR") << QByteArray("a\rb\r") << L{"a", "b"} << QByteArray("a\r\nb\r\n");
+    // An unchanged list saves back byte for byte; a new line takes the prevailing terminator.
+    QTest::newRow("LF") << QByteArray("a\nb\n") << L{"a", "b"} << QByteArray("a\nb\nx\n");
+    QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << L{"a", "b"}
+                           << QByteArray("a\r\nb\r\nx\r\n");
+    QTest::newRow("lone CR") << QByteArray("a\rb\r") << L{"a", "b"} << QByteArray("a\rb\rx\r");
     QTest::newRow("no final line end")
-        << QByteArray("a\nb") << L{"a", "b"} << QByteArray("a\r\nb\r\n");
-    QTest::newRow("empty file") << QByteArray() << L{} << QByteArray();
+        << QByteArray("a\r\nb") << L{"a", "b"} << QByteArray("a\r\nb\r\nx\r\n");
+    QTest::newRow("empty file") << QByteArray() << L{} << QByteArray("x\n");
     QTest::newRow("empty lines kept")
-        << QByteArray("\n\r\n\r") << L{"", "", ""} << QByteArray("\r\n\r\n\r\n");
+        << QByteArray("\n\r\n\r") << L{"", "", ""} << QByteArray("\n\r\n\rx\n");
     QTest::newRow("LF CR is two ends")
-        << QByteArray("a\n\rb") << L{"a", "", "b"} << QByteArray("a\r\n\r\nb\r\n");
-    QTest::newRow("mixed") << QByteArray("a\r\nb\nc\rd") << L{"a", "b", "c", "d"}
-                           << QByteArray("a\r\nb\r\nc\r\nd\r\n");
+        << QByteArray("a\n\rb") << L{"a", "", "b"} << QByteArray("a\n\rb\nx\n");
+    QTest::newRow("mixed, no majority")
+        << QByteArray("a\r\nb\nc\rd") << L{"a", "b", "c", "d"} << QByteArray("a\r\nb\nc\rd\nx\n");
+    QTest::newRow("mixed, mostly CR LF")
+        << QByteArray("a\r\nb\nc\r\n") << L{"a", "b", "c"} << QByteArray("a\r\nb\nc\r\nx\r\n");
     QTest::newRow("bytes that are not UTF-8")
         << QByteArray("\xff\xfe\x80 x\n\x00y\n", 9) << L{"\xff\xfe\x80 x", QByteArray("\x00y", 2)}
-        << QByteArray("\xff\xfe\x80 x\r\n\x00y\r\n", 11);
+        << QByteArray("\xff\xfe\x80 x\n\x00y\nx\n", 11);
 }
 
 void TestTextFiles::lineEnds() {
     QFETCH(QByteArray, file);
     QFETCH(QList<QByteArray>, lines);
-    QFETCH(QByteArray, saved);
+    QFETCH(QByteArray, appended);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("hosts"));
     writeFileBytes(path, file);
@@ -78,7 +86,48 @@ void TestTextFiles::lineEnds() {
     for (qsizetype i = 0; i < lines.size(); ++i)
         QCOMPARE(read->at(i).toByteArray(), lines[i]);
     QVERIFY(!replaceFileContents(path, read->toBytes()));
-    QCOMPARE(readFileBytes(path), saved);
+    QCOMPARE(readFileBytes(path), file);
+    QVERIFY(read->append("x"));
+    QCOMPARE(read->toBytes(), appended);
+}
+
+void TestTextFiles::editsReadBackAsTheSameLines_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("empty last line without terminator")
+        << QByteArray("a\nb") << QByteArray("a\n\n");
+    QTest::newRow("empty CR line after a lone CR") << QByteArray("a\r") << QByteArray("a\r\r");
+    QTest::newRow("empty LF line after a lone CR")
+        << QByteArray("x\ny\na\r") << QByteArray("x\ny\na\r\r\n");
+}
+
+// An edited list saves to bytes that read back as the same lines.
+void TestTextFiles::editsReadBackAsTheSameLines() {
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, saved);
+    TextLines lines = TextLines::fromBytes(file);
+    if (lines.size() == 2 && lines.lineEnd(1) == LineEnd::None)
+        QVERIFY(lines.replace(1, ""));
+    else
+        QVERIFY(lines.append(""));
+    QCOMPARE(lines.toBytes(), saved);
+    QCOMPARE(TextLines::fromBytes(lines.toBytes()), lines);
+}
+
+void TestTextFiles::lineBreaksRefused_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("LF") << QByteArray("evil.example\n203.0.113.66 bank.example");
+    QTest::newRow("CR") << QByteArray("a\rb");
+    QTest::newRow("CR LF at the end") << QByteArray("a\r\n");
+}
+
+void TestTextFiles::lineBreaksRefused() {
+    QFETCH(QByteArray, line);
+    TextLines lines = TextLines::fromBytes("one\ntwo\n");
+    QVERIFY(!lines.append(line));
+    QVERIFY(!lines.insert(0, line));
+    QVERIFY(!lines.replace(1, line));
+    QCOMPARE(lines.toBytes(), QByteArray("one\ntwo\n"));
 }
 
 void TestTextFiles::unreadable_data() {
@@ -211,7 +260,8 @@ void TestTextFiles::bindMountedTargetOnFullDisk() {
                   nullptr, MS_BIND, nullptr) == 0);
     std::optional<Error> e = replaceFileContents(target, QByteArray(512 * 1024, 'n'));
     QVERIFY(e);
-    QCOMPARE(e->message, QStringLiteral("No space left on device"));
+    QCOMPARE(e->message, QStringLiteral("Nothing was changed; no room for the new content: No "
+                                        "space left on device"));
     QCOMPARE(readFileBytes(source), old);
     umount(QFile::encodeName(target).constData());
     umount(QFile::encodeName(small).constData());
@@ -224,8 +274,8 @@ void TestTextFiles::editsKeepCopiesIndependent() {
     a.append("four");
     a.retain([](qsizetype, QByteArrayView line) { return line != "one"; });
     b.insert(0, "zero");
-    QCOMPARE(a.toBytes(), QByteArray("TWO\r\nthree\r\nfour\r\n"));
-    QCOMPARE(b.toBytes(), QByteArray("zero\r\none\r\ntwo\r\nthree\r\n"));
+    QCOMPARE(a.toBytes(), QByteArray("TWO\nthree\nfour\n"));
+    QCOMPARE(b.toBytes(), QByteArray("zero\none\ntwo\nthree\n"));
 }
 
 QTEST_GUILESS_MAIN(TestTextFiles)

@@ -213,7 +213,7 @@ void TestBackupsPage::applyThenSaveFromHomePage() {
     QCOMPARE(f->dialogs.asked[0].text, f->main().context().LoadTranslation("BackupConfirmation"));
     QCOMPARE(f->dialogs.asked[0].buttons, QMessageBox::Yes | QMessageBox::Cancel);
     QCOMPARE(f->main().hosts().lines().toBytes(),
-             QByteArray("# from the backup\r\n0.0.0.0 ads.example\r\n"));
+             QByteArray("# from the backup\n0.0.0.0 ads.example\n"));
     QCOMPARE(f->statusText(), QStringLiteral("Hosts list replaced by the backup \"saved\""));
     QCOMPARE(readFileBytes(f->app.hostsPath()), QByteArray("127.0.0.1 localhost\r\n"));
     if (editor)
@@ -224,7 +224,7 @@ void TestBackupsPage::applyThenSaveFromHomePage() {
     QVERIFY(save);
     QTest::mouseClick(save, Qt::LeftButton);
     QCOMPARE(readFileBytes(f->app.hostsPath()),
-             QByteArray("# from the backup\r\n0.0.0.0 ads.example\r\n"));
+             QByteArray("# from the backup\n0.0.0.0 ads.example\n"));
 }
 
 void TestBackupsPage::applyAnsweredOtherThanYes_data() {

@@ -93,7 +93,9 @@ public:
         QTest::keyClick(&editor(), Qt::Key_Return);
         QTest::keyClicks(&editor(), line);
     }
-    QByteArray localhostAddress() { return GetDomainIp(f.main().context(), "localhost"); }
+    QByteArray localhostAddress() {
+        return GetDomainIp(f.main().context(), "localhost").value_or(QByteArray());
+    }
 
     UiFixture f;
 };
@@ -259,7 +261,7 @@ void TestEditorActions::unblockNameThatIsNotUtf8() {
 void TestEditorActions::boostWithPing() {
     ActionsUi ui;
     const QByteArray address = ui.localhostAddress();
-    QVERIFY(address != kNoPing);
+    QVERIFY(!address.isEmpty());
     ui.chooseAction(3);
     ui.enter(ui.edit1(), QStringLiteral("localhost"));
     QCOMPARE(ui.lines(), kFile + "\r\n# Boosting localhost\r\n" + address + " localhost\r\n");
@@ -338,7 +340,7 @@ void TestEditorActions::redirectWithoutAddress() {
     ui.chooseAction(5);
     ui.enter(ui.edit1(), QStringLiteral("moved.example"));
     // Not a host name: no lookup is made, and no address is found.
-    ui.enter(ui.edit2(), QStringLiteral("no_such_host"));
+    ui.enter(ui.edit2(), QStringLiteral("no-such-host"));
     QCOMPARE(ui.lines(), kFile);
     QVERIFY(ui.box()->isVisible());
     QVERIFY(ui.edit2()->isVisible());

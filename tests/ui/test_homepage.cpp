@@ -173,14 +173,11 @@ void TestHomePage::blockNonAsciiName() {
         ->insert(QString::fromUtf8("b\xc3\xbc"
                                    "cher"));
     QTest::keyClick(h.edit("edit_menu1_block"), Qt::Key_Return);
-    QCOMPARE(h.lines(), (QByteArrayList{"# Blocking www.b\xc3\xbc"
-                                        "cher.com",
-                                        "127.0.0.1 www.b\xc3\xbc"
-                                        "cher.com",
-                                        "::1 www.b\xc3\xbc"
-                                        "cher.com"}));
-    QCOMPARE(h.select("select_Menu1_unblock")->currentText(), QString::fromUtf8("www.b\xc3\xbc"
-                                                                                "cher.com"));
+    // Written in its ASCII form, which is what a browser asks the resolver for.
+    QCOMPARE(h.lines(),
+             (QByteArrayList{"# Blocking www.xn--bcher-kva.com", "127.0.0.1 www.xn--bcher-kva.com",
+                             "::1 www.xn--bcher-kva.com"}));
+    QCOMPARE(h.select("select_Menu1_unblock")->currentText(), QString("www.xn--bcher-kva.com"));
     // Unblocking it from the list finds the same bytes again.
     h.click("icon_ArrowRight2");
     QVERIFY(h.lines().isEmpty());
@@ -314,8 +311,8 @@ void TestHomePage::saveWritesFileAndHidesHint() {
     QVERIFY(h.hintShown());
     h.click("button_Menu1_Save");
     QCOMPARE(readFileBytes(h.f.app.hostsPath()),
-             QByteArray("127.0.0.1 localhost\r\n\r\n# Blocking d.example\r\n"
-                        "127.0.0.1 d.example\r\n::1 d.example\r\n"));
+             QByteArray("127.0.0.1 localhost\n\n# Blocking d.example\n"
+                        "127.0.0.1 d.example\n::1 d.example\n"));
     QVERIFY(!h.hintShown());
     QCOMPARE(h.find<QLabel>("label_Message")->text(),
              h.f.main().context().LoadTranslation("RestartBrowser"));

@@ -117,8 +117,9 @@ void TestStartup::optionsSurviveARun() {
     f.main().options().WriteOption(QStringLiteral("OpeningTab"), QStringLiteral("6"));
     f.main().close();
     QCOMPARE(f.app.optionOnDisk(QStringLiteral("OpeningTab")), QStringLiteral("6"));
+    // An unchanged last line keeps having no line end.
     QVERIFY(
-        readFileBytes(f.app.bin(QStringLiteral("options.ini"))).endsWith("note without end\r\n"));
+        readFileBytes(f.app.bin(QStringLiteral("options.ini"))).endsWith("\r\nnote without end"));
 
     UiFixture again;
     again.app.setOption(QStringLiteral("OpeningTab"), QStringLiteral("6"));

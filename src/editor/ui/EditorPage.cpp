@@ -149,11 +149,11 @@ void EditorPage::setEditorLines(const TextLines& lines) {
 void EditorPage::appendEditorLines(const TextLines& lines) {
     if (lines.isEmpty())
         return;
-    QByteArray bytes = lines.toBytes();
-    bytes.chop(2);
-    if (ui->synMemo->lineCount() > 0)
-        bytes.prepend("\r\n");
-    ui->synMemo->appendBytes(bytes);
+    HostsEditor& editor = *ui->synMemo;
+    QByteArray bytes = editor.joined(lines);
+    if (editor.lineCount() > 0)
+        bytes.prepend(editor.lineBreak());
+    editor.appendBytes(bytes);
 }
 
 void EditorPage::markImported() {

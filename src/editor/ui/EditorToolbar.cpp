@@ -143,10 +143,13 @@ void EditorToolbar::importFile() {
     if (!imported)
         return;
     // The old lines, an empty line, the header and the file's lines.
-    QByteArray bytes = m_editor.lineCount() > 0 ? QByteArray("\r\n\r\n") : QByteArray("\r\n");
+    const QByteArrayView lineBreak = m_editor.lineBreak();
+    QByteArray bytes = lineBreak.toByteArray();
+    if (m_editor.lineCount() > 0)
+        bytes += lineBreak;
     bytes += "# " + text("Imported").toUtf8() + ' ' + QFile::encodeName(name);
     for (QByteArrayView line : imported->lines()) {
-        bytes += "\r\n";
+        bytes += lineBreak;
         bytes += line;
     }
     m_editor.appendBytes(bytes);

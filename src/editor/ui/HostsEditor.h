@@ -43,6 +43,11 @@ public:
     void changeLines(const TextLines& lines);
     // Appends bytes at the very end as one step of the undo history.
     void appendBytes(const QByteArray& bytes);
+    // The line end the loaded text uses (LF unless it was read with CR LF); lines the program
+    // adds use it too, so a file keeps one style.
+    QByteArrayView lineBreak() const { return m_lineBreak; }
+    // Lines joined with lineBreak(), without a line end after the last.
+    QByteArray joined(const TextLines& lines) const;
 
     // The lines marked as changed become marked as saved.
     void markChangesSaved();
@@ -90,5 +95,9 @@ private:
     Pending m_pending;
     bool m_settleQueued = false;
     bool m_loading = false;
+    // The loaded text's line style, and the terminator its last line had in the file (none
+    // when the file ended without one), given back when the lines are read out.
+    QByteArray m_lineBreak = QByteArrayLiteral("\n");
+    QByteArray m_finalEnd;
     int m_numberDigits = 0;
 };

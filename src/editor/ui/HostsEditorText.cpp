@@ -4,23 +4,41 @@
 
 namespace {
 
-QByteArray joinLines(const TextLines& lines, qsizetype from, qsizetype to, bool finalEnd) {
+QByteArray joinLines(const TextLines& lines, qsizetype from, qsizetype to, bool finalEnd,
+                     QByteArrayView lineBreak) {
     QByteArray out;
     for (qsizetype i = from; i < to; ++i) {
         out.append(lines.at(i));
         if (finalEnd || i + 1 < to)
-            out.append("\r\n", 2);
+            out.append(lineBreak);
     }
     return out;
+}
+
+// The style of the first line end in content: CR LF or LF (also for a text without one).
+QByteArray firstLineBreak(const QByteArray& content) {
+    const qsizetype lf = content.indexOf('\n');
+    return lf > 0 && content.at(lf - 1) == '\r' ? QByteArrayLiteral("\r\n")
+                                                 : QByteArrayLiteral("\n");
 }
 
 } // namespace
 
 void HostsEditor::loadBytes(QByteArray content) {
+    m_lineBreak = firstLineBreak(content);
     if (content.endsWith("\r\n"))
-        content.chop(2);
-    else if (content.endsWith('\n') || content.endsWith('\r'))
-        content.chop(1);
+        m_finalEnd = QByteArrayLiteral("\r\n");
+    else if (content.endsWith('\n'))
+        m_finalEnd = QByteArrayLiteral("\n");
+    else if (content.endsWith('\r'))
+        m_finalEnd = QByteArrayLiteral("\r");
+    else
+        m_finalEnd.clear();
+    content.chop(m_finalEnd.size());
+    // Text typed into an empty file ends with a line end, as text files do.
+    if (content.isEmpty() && m_finalEnd.isEmpty())
+        m_finalEnd = m_lineBreak;
+    SendScintilla(SCI_SETEOLMODE, m_lineBreak.size() == 2 ? SC_EOL_CRLF : SC_EOL_LF);
 
     settleChanges();
     m_loading = true;
@@ -54,14 +72,25 @@ TextLines HostsEditor::lines() const {
     if (length == 0)
         return {};
     const auto* data = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
-    // Every line of the control is a line, the last one too, even when it is empty: give it a
+    // The last line gets back the terminator it had in the file, or none. Every line of the
+    // control is a line, the last one too, even when it is empty: such a line needs a
     // terminator so that splitting keeps it. A text ending in CR needs CR LF, since LF alone
     // would join that CR into one terminator.
     QByteArray bytes;
     bytes.reserve(length + 2);
     bytes.append(data, length);
-    bytes.append(bytes.endsWith('\r') ? QByteArrayView("\r\n") : QByteArrayView("\n"));
+    const bool emptyLast = bytes.endsWith('\n') || bytes.endsWith('\r');
+    QByteArrayView end = m_finalEnd;
+    if (end.isEmpty() && emptyLast)
+        end = m_lineBreak;
+    if (bytes.endsWith('\r') && end == QByteArrayView("\n"))
+        end = "\r\n";
+    bytes.append(end);
     return TextLines::fromBytes(std::move(bytes));
+}
+
+QByteArray HostsEditor::joined(const TextLines& lines) const {
+    return joinLines(lines, 0, lines.size(), false, m_lineBreak);
 }
 
 int HostsEditor::lineCount() const {
@@ -126,15 +155,15 @@ void HostsEditor::changeLines(const TextLines& wanted) {
             k = first - 1;
         }
     } else if (oldEnd < oldCount) {
-        replaceRange(lineStart(prefix), lineStart(oldEnd), joinLines(wanted, prefix, newEnd, true));
+        replaceRange(lineStart(prefix), lineStart(oldEnd), joinLines(wanted, prefix, newEnd, true, m_lineBreak));
     } else if (prefix < oldCount) {
-        const QByteArray bytes = joinLines(wanted, prefix, newEnd, false);
+        const QByteArray bytes = joinLines(wanted, prefix, newEnd, false, m_lineBreak);
         const long from =
             (newEnd == prefix && prefix > 0) ? lineEnd(prefix - 1) : lineStart(prefix);
         replaceRange(from, SendScintilla(SCI_GETLENGTH), bytes);
     } else {
-        QByteArray bytes = oldCount > 0 ? QByteArray("\r\n") : QByteArray();
-        bytes.append(joinLines(wanted, prefix, newEnd, false));
+        QByteArray bytes = oldCount > 0 ? m_lineBreak : QByteArray();
+        bytes.append(joinLines(wanted, prefix, newEnd, false, m_lineBreak));
         appendBytes(bytes);
     }
     SendScintilla(SCI_ENDUNDOACTION);
