@@ -88,8 +88,13 @@ void SecurityPage::layoutPasswordBox() {
 }
 
 // The first row of the advanced box reads as one sentence: each part 5 pixels after the one
-// before, the last label taking what is left.
+// before, the last label taking what is left. A list grows past its usual width (90 and 60)
+// when its longest entry would be cut off.
 void SecurityPage::layoutOpenOnFailRow() {
+    const std::pair<QComboBox*, int> lists[] = {{ui->select_menu5_OpenOnFail_Type, 90},
+                                                {ui->select_menu5_OpenOnFail_Time, 60}};
+    for (const auto& [list, usual] : lists)
+        list->resize(qMax(usual, list->sizeHint().width()), list->height());
     int x = ui->slider_background7->x() + ui->slider_background7->width() + kGap;
     for (QWidget* part : std::initializer_list<QWidget*>{
              ui->label_Menu5_OpenOnFail1, ui->select_menu5_OpenOnFail_Type,
