@@ -10,6 +10,7 @@
 #include "hosts/ui/HomePage.h"
 #include "online/ui/AddOnsPage.h"
 #include "platform/SafeFile.h"
+#include "security/ui/LockPanel.h"
 #include "security/ui/SecurityPage.h"
 #include "settings/ui/SettingsPage.h"
 #include "ui_TMain.h"
@@ -107,7 +108,19 @@ void TMain::connectPage(PageWidget* page) {
 // The features that plug into start-up and the window: each is created here, registered for
 // its start-up steps and connected to the window's signals. The switches, the lock panel, the
 // online services and the console come here.
-void TMain::createFeatures() {}
+void TMain::createFeatures() {
+    auto* security = static_cast<SecurityPage*>(m_pages[int(Page::Security)]);
+    connect(security, &SecurityPage::failedAttemptsWarning, this, [this](bool shown) {
+        ui->icon_Menu5_Warning1->setToolTip(
+            m_ctx.LoadTranslation(QStringLiteral("SavedPasswords")));
+        ui->icon_Menu5_Warning1->setVisible(shown);
+    });
+    m_lockPanel = new LockPanel(m_services, this);
+    connect(m_lockPanel, &LockPanel::showLogRequested, security, &SecurityPage::showFailedAttempts);
+    connect(this, &TMain::raisedInWindow, m_lockPanel, &LockPanel::raiseIfShown);
+    connect(this, &TMain::languageChanged, m_lockPanel, &LockPanel::retranslate);
+    registerFeature(*m_lockPanel);
+}
 
 void TMain::registerFeature(StartupHooks& feature) {
     m_features.push_back(&feature);

@@ -18,6 +18,7 @@ class BackupsPage;
 class Dialogs;
 class EditorPage;
 class HomePage;
+class LockPanel;
 class Notifications;
 class Platform;
 class SideMenu;
@@ -69,6 +70,7 @@ public:
     HomePage& homePage() { return *m_home; }
     EditorPage& editorPage() { return *m_editor; }
     BackupsPage& backupsPage() { return *m_backups; }
+    LockPanel& lockPanel() { return *m_lockPanel; }
     PageWidget* pagePanel(int page) const;
 
 signals:
@@ -111,6 +113,7 @@ private:
     HomePage* m_home = nullptr;
     EditorPage* m_editor = nullptr;
     BackupsPage* m_backups = nullptr;
+    LockPanel* m_lockPanel = nullptr;
     // Indexed by page number; entry 0 stays empty.
     PageWidget* m_pages[7] = {};
     std::vector<StartupHooks*> m_features;

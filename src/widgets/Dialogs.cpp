@@ -61,3 +61,7 @@ QString QtDialogs::inputText(const QString& title, const QString& label, const Q
                              bool* ok) {
     return QInputDialog::getText(m_parent, title, label, QLineEdit::Normal, value, ok);
 }
+
+QString QtDialogs::inputPassword(const QString& title, const QString& label, bool* ok) {
+    return QInputDialog::getText(m_parent, title, label, QLineEdit::Password, QString(), ok);
+}

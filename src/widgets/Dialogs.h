@@ -21,6 +21,11 @@ public:
     // A one-line input box; ok is false when cancelled.
     virtual QString inputText(const QString& title, const QString& label, const QString& value,
                               bool* ok) = 0;
+    // A one-line input box with masked input and an empty start value; ok is false when
+    // cancelled.
+    virtual QString inputPassword(const QString& title, const QString& label, bool* ok) {
+        return inputText(title, label, QString(), ok);
+    }
 
     void error(const QString& text) { ask(QMessageBox::Critical, text, QMessageBox::Ok); }
 };
@@ -39,6 +44,7 @@ public:
                          const QString& filter) override;
     QString inputText(const QString& title, const QString& label, const QString& value,
                       bool* ok) override;
+    QString inputPassword(const QString& title, const QString& label, bool* ok) override;
 
 private:
     QWidget* m_parent;
