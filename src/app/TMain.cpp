@@ -107,7 +107,9 @@ void TMain::connectPage(PageWidget* page) {
 // The features that plug into start-up and the window: each is created here, registered for
 // its start-up steps and connected to the window's signals. The switches, the lock panel, the
 // online services and the console come here.
-void TMain::createFeatures() {}
+void TMain::createFeatures() {
+    createOnline();
+}
 
 void TMain::registerFeature(StartupHooks& feature) {
     m_features.push_back(&feature);
@@ -155,7 +157,7 @@ bool TMain::formCreate() {
     // 14. Online timer.
     if (m_ctx.ReadOption(Option::CheckForUpdates) == QLatin1String("false"))
         m_onlineTimer.stop();
-    // 15. The HTTP client's connect timeout is set where the online services create it.
+    // 15. The HTTP client's connect timeout comes with the client (3000 ms).
     return true;
 }
 

@@ -19,6 +19,8 @@ class Dialogs;
 class EditorPage;
 class HomePage;
 class Notifications;
+class OnlineFeature;
+class OnlineServices;
 class Platform;
 class SideMenu;
 class StartupHooks;
@@ -69,6 +71,7 @@ public:
     HomePage& homePage() { return *m_home; }
     EditorPage& editorPage() { return *m_editor; }
     BackupsPage& backupsPage() { return *m_backups; }
+    OnlineServices& online();
     PageWidget* pagePanel(int page) const;
 
 signals:
@@ -86,6 +89,7 @@ private:
     void createPages();
     void connectPage(PageWidget* page);
     void createFeatures();
+    void createOnline();
     void registerFeature(StartupHooks& feature);
     template <typename Step> void runStartupHooks(Step step);
 
@@ -114,6 +118,7 @@ private:
     // Indexed by page number; entry 0 stays empty.
     PageWidget* m_pages[7] = {};
     std::vector<StartupHooks*> m_features;
+    OnlineFeature* m_online = nullptr;
 
     QTimer m_onlineTimer;
     Page m_currentPage = Page::None;
