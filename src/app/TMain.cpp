@@ -157,7 +157,7 @@ bool TMain::formCreate() {
     // 14. Online timer.
     if (m_ctx.ReadOption(Option::CheckForUpdates) == QLatin1String("false"))
         m_onlineTimer.stop();
-    // 15. The HTTP client's connect timeout comes with the client (3000 ms).
+    // 15. The HTTP client's connect timeout is set where the online services create it.
     return true;
 }
 
