@@ -120,6 +120,7 @@ void TMain::createFeatures() {
     connect(this, &TMain::raisedInWindow, m_lockPanel, &LockPanel::raiseIfShown);
     connect(this, &TMain::languageChanged, m_lockPanel, &LockPanel::retranslate);
     registerFeature(*m_lockPanel);
+    createOnline();
 }
 
 void TMain::registerFeature(StartupHooks& feature) {

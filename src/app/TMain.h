@@ -20,6 +20,8 @@ class EditorPage;
 class HomePage;
 class LockPanel;
 class Notifications;
+class OnlineFeature;
+class OnlineServices;
 class Platform;
 class SideMenu;
 class StartupHooks;
@@ -71,6 +73,7 @@ public:
     EditorPage& editorPage() { return *m_editor; }
     BackupsPage& backupsPage() { return *m_backups; }
     LockPanel& lockPanel() { return *m_lockPanel; }
+    OnlineServices& online();
     PageWidget* pagePanel(int page) const;
 
 signals:
@@ -88,6 +91,7 @@ private:
     void createPages();
     void connectPage(PageWidget* page);
     void createFeatures();
+    void createOnline();
     void registerFeature(StartupHooks& feature);
     template <typename Step> void runStartupHooks(Step step);
 
@@ -117,6 +121,7 @@ private:
     // Indexed by page number; entry 0 stays empty.
     PageWidget* m_pages[7] = {};
     std::vector<StartupHooks*> m_features;
+    OnlineFeature* m_online = nullptr;
 
     QTimer m_onlineTimer;
     Page m_currentPage = Page::None;

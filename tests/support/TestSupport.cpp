@@ -71,6 +71,9 @@ TempAppDir::TempAppDir() {
         QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner);
     writeFileBytes(hostsPath(), "127.0.0.1 localhost\r\n");
     setOption(QStringLiteral("HostsPath"), hostsPath());
+    // No request leaves the machine: the service is a closed loopback port unless a test
+    // starts one.
+    setOption(QStringLiteral("ServiceUrl"), QStringLiteral("http://127.0.0.1:1/"));
     platform.appDir = root();
     platform.registryDir = root() + QStringLiteral("registry");
     platform.standardHostsPath = hostsPath();
