@@ -4,6 +4,7 @@
 #include "SideMenu.h"
 #include "backups/Backups.h"
 #include "backups/ui/BackupsPage.h"
+#include "console/ui/DebugConsole.h"
 #include "core/Platform.h"
 #include "core/StartupHooks.h"
 #include "editor/ui/EditorPage.h"
@@ -11,10 +12,12 @@
 #include "online/ui/AddOnsPage.h"
 #include "platform/SafeFile.h"
 #include "security/ui/SecurityPage.h"
+#include "settings/Switches.h"
 #include "settings/ui/SettingsPage.h"
 #include "ui_TMain.h"
 #include "widgets/Dialogs.h"
 #include "widgets/Fonts.h"
+#include "widgets/SwitchLook.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -74,10 +77,11 @@ void TMain::createPages() {
     m_editor = new EditorPage(m_services, this);
     m_editor->setGeometry(0, 55, 640, 320);
     m_editor->lower();
+    m_settings = new SettingsPage(m_services, container);
 
     for (PageWidget* page : {static_cast<PageWidget*>(m_home), static_cast<PageWidget*>(m_editor),
                              static_cast<PageWidget*>(new AddOnsPage(m_services, container)),
-                             static_cast<PageWidget*>(new SettingsPage(m_services, container)),
+                             static_cast<PageWidget*>(m_settings),
                              static_cast<PageWidget*>(new SecurityPage(m_services, container)),
                              static_cast<PageWidget*>(m_backups)}) {
         m_pages[int(page->page())] = page;
@@ -107,7 +111,29 @@ void TMain::connectPage(PageWidget* page) {
 // The features that plug into start-up and the window: each is created here, registered for
 // its start-up steps and connected to the window's signals. The switches, the lock panel, the
 // online services and the console come here.
-void TMain::createFeatures() {}
+void TMain::createFeatures() {
+    m_switches = new Switches(m_ctx, m_registry, this);
+    registerFeature(*m_switches);
+    // Every knob of the window shows its switch; a click on any knob toggles it.
+    connect(m_switches, &Switches::switchChanged, this,
+            [this](int number, bool on) { showSwitch(this, number, on); });
+    connect(m_switches, &Switches::switchChanged, m_backups, [this](int number, bool on) {
+        if (number == 8)
+            m_backups->setAutomaticName(on);
+    });
+    connect(m_switches, &Switches::passwordNeeded, this, [this] { SelectTab(Page::Security); });
+    connect(m_sideMenu, &SideMenu::switchClicked, m_switches, &Switches::Switch);
+    connect(m_settings, &SettingsPage::switchClicked, m_switches, &Switches::Switch);
+    connect(m_backups, &BackupsPage::switchClicked, m_switches, &Switches::Switch);
+    connect(m_settings, &SettingsPage::languageChosen, this, &TMain::LoadLanguage);
+
+    // The console lies under the top bar; started with --console it shows above it.
+    m_console = new DebugConsole(m_ctx, m_dialogs, m_hosts, m_editor->slide(), this);
+    m_console->stackUnder(ui->panel_top);
+    if (QCoreApplication::arguments().contains(QStringLiteral("--console")))
+        m_console->raise();
+    connect(m_backups, &BackupsPage::debugOutput, m_console, &DebugConsole::setOutput);
+}
 
 void TMain::registerFeature(StartupHooks& feature) {
     m_features.push_back(&feature);

@@ -15,12 +15,15 @@
 #include <vector>
 
 class BackupsPage;
+class DebugConsole;
 class Dialogs;
 class EditorPage;
 class HomePage;
 class Notifications;
 class Platform;
+class SettingsPage;
 class SideMenu;
+class Switches;
 class StartupHooks;
 namespace Ui {
 class TMain;
@@ -69,6 +72,9 @@ public:
     HomePage& homePage() { return *m_home; }
     EditorPage& editorPage() { return *m_editor; }
     BackupsPage& backupsPage() { return *m_backups; }
+    SettingsPage& settingsPage() { return *m_settings; }
+    Switches& switches() { return *m_switches; }
+    DebugConsole& console() { return *m_console; }
     PageWidget* pagePanel(int page) const;
 
 signals:
@@ -111,6 +117,9 @@ private:
     HomePage* m_home = nullptr;
     EditorPage* m_editor = nullptr;
     BackupsPage* m_backups = nullptr;
+    SettingsPage* m_settings = nullptr;
+    Switches* m_switches = nullptr;
+    DebugConsole* m_console = nullptr;
     // Indexed by page number; entry 0 stays empty.
     PageWidget* m_pages[7] = {};
     std::vector<StartupHooks*> m_features;
