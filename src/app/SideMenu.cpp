@@ -56,6 +56,7 @@ SideMenu::SideMenu(Ui::TMain& ui, AppContext& ctx, QObject* parent)
         connect(icon, &ClickableLabel::clicked, this, [this, n] { favouriteClick(n); });
     }
     connect(ui.ScrollBar, &QScrollBar::valueChanged, this, &SideMenu::ScrollBarChange);
+    connect(ui.slider_button1, &ClickableLabel::clicked, this, [this] { emit switchClicked(1); });
 }
 
 ClickableLabel* SideMenu::label(Page page) const {

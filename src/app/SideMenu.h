@@ -36,6 +36,8 @@ public:
 signals:
     // A side-menu entry other than the current page's was clicked.
     void pageClicked(Page page);
+    // The knob beside the security entry was clicked.
+    void switchClicked(int number);
 
 private:
     ClickableLabel* label(Page page) const;

@@ -4,6 +4,7 @@
 #include "SideMenu.h"
 #include "backups/Backups.h"
 #include "backups/ui/BackupsPage.h"
+#include "console/ui/DebugConsole.h"
 #include "core/Platform.h"
 #include "core/StartupHooks.h"
 #include "editor/ui/EditorPage.h"
@@ -12,10 +13,12 @@
 #include "platform/SafeFile.h"
 #include "security/ui/LockPanel.h"
 #include "security/ui/SecurityPage.h"
+#include "settings/Switches.h"
 #include "settings/ui/SettingsPage.h"
 #include "ui_TMain.h"
 #include "widgets/Dialogs.h"
 #include "widgets/Fonts.h"
+#include "widgets/SwitchLook.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -75,10 +78,11 @@ void TMain::createPages() {
     m_editor = new EditorPage(m_services, this);
     m_editor->setGeometry(0, 55, 640, 320);
     m_editor->lower();
+    m_settings = new SettingsPage(m_services, container);
 
     for (PageWidget* page : {static_cast<PageWidget*>(m_home), static_cast<PageWidget*>(m_editor),
                              static_cast<PageWidget*>(new AddOnsPage(m_services, container)),
-                             static_cast<PageWidget*>(new SettingsPage(m_services, container)),
+                             static_cast<PageWidget*>(m_settings),
                              static_cast<PageWidget*>(new SecurityPage(m_services, container)),
                              static_cast<PageWidget*>(m_backups)}) {
         m_pages[int(page->page())] = page;
@@ -121,6 +125,30 @@ void TMain::createFeatures() {
     connect(this, &TMain::languageChanged, m_lockPanel, &LockPanel::retranslate);
     registerFeature(*m_lockPanel);
     createOnline();
+    m_switches = new Switches(m_ctx, m_registry, this);
+    registerFeature(*m_switches);
+    // Every knob of the window shows its switch; a click on any knob toggles it.
+    connect(m_switches, &Switches::switchChanged, this,
+            [this](int number, bool on) { showSwitch(this, number, on); });
+    connect(m_switches, &Switches::switchChanged, m_backups, [this](int number, bool on) {
+        if (number == 8)
+            m_backups->setAutomaticName(on);
+    });
+    connect(m_switches, &Switches::passwordNeeded, this, [this] { SelectTab(Page::Security); });
+    connect(m_sideMenu, &SideMenu::switchClicked, m_switches, &Switches::Switch);
+    connect(m_settings, &SettingsPage::switchClicked, m_switches, &Switches::Switch);
+    connect(m_backups, &BackupsPage::switchClicked, m_switches, &Switches::Switch);
+    connect(security, &SecurityPage::switchClicked, m_switches, &Switches::Switch);
+    connect(m_switches, &Switches::switchChanged, security, &SecurityPage::switchChanged);
+    m_switches->setOpenOnFailPositions([security] { return security->openOnFailPositions(); });
+    connect(m_settings, &SettingsPage::languageChosen, this, &TMain::LoadLanguage);
+
+    // The console lies under the top bar; started with --console it shows above it.
+    m_console = new DebugConsole(m_ctx, m_dialogs, m_hosts, m_editor->slide(), this);
+    m_console->stackUnder(ui->panel_top);
+    if (QCoreApplication::arguments().contains(QStringLiteral("--console")))
+        m_console->raise();
+    connect(m_backups, &BackupsPage::debugOutput, m_console, &DebugConsole::setOutput);
 }
 
 void TMain::registerFeature(StartupHooks& feature) {

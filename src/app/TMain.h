@@ -15,6 +15,7 @@
 #include <vector>
 
 class BackupsPage;
+class DebugConsole;
 class Dialogs;
 class EditorPage;
 class HomePage;
@@ -23,7 +24,9 @@ class Notifications;
 class OnlineFeature;
 class OnlineServices;
 class Platform;
+class SettingsPage;
 class SideMenu;
+class Switches;
 class StartupHooks;
 namespace Ui {
 class TMain;
@@ -74,6 +77,9 @@ public:
     BackupsPage& backupsPage() { return *m_backups; }
     LockPanel& lockPanel() { return *m_lockPanel; }
     OnlineServices& online();
+    SettingsPage& settingsPage() { return *m_settings; }
+    Switches& switches() { return *m_switches; }
+    DebugConsole& console() { return *m_console; }
     PageWidget* pagePanel(int page) const;
 
 signals:
@@ -118,6 +124,9 @@ private:
     EditorPage* m_editor = nullptr;
     BackupsPage* m_backups = nullptr;
     LockPanel* m_lockPanel = nullptr;
+    SettingsPage* m_settings = nullptr;
+    Switches* m_switches = nullptr;
+    DebugConsole* m_console = nullptr;
     // Indexed by page number; entry 0 stays empty.
     PageWidget* m_pages[7] = {};
     std::vector<StartupHooks*> m_features;

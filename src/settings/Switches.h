@@ -34,8 +34,12 @@ signals:
     void passwordNeeded();
 
 private:
+    void startAtLogon(bool on);
+    void hideHostsFile(bool on);
+
     AppContext& m_ctx;
     Registry& m_registry;
     std::array<bool, 9> m_on{};
     std::function<std::pair<int, int>()> m_openOnFailPositions;
+    bool m_restoring = false;
 };

@@ -1,5 +1,7 @@
 #include "SwitchLook.h"
 
+#include "ClickableLabel.h"
+
 #include <QWidget>
 
 namespace {
@@ -12,7 +14,20 @@ void showSwitch(QWidget* root, int number, bool on) {
     if (!knob || !bar)
         return;
     knob->move(bar->x() + (on ? kTravel : 0), knob->y());
-    bar->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; border-radius: 2px; }")
-                           .arg(bar->objectName(), on ? QStringLiteral("#69A979")
-                                                      : QStringLiteral("#A0A0A0")));
+    bar->setStyleSheet(
+        QStringLiteral("QWidget#%1 { background: %2; border-radius: 2px; }")
+            .arg(bar->objectName(), on ? QStringLiteral("#69A979") : QStringLiteral("#A0A0A0")));
+}
+
+void connectKnobs(QWidget* root, QObject* context, const std::function<void(int)>& clicked) {
+    const QString prefix = QStringLiteral("slider_button");
+    for (ClickableLabel* knob : root->findChildren<ClickableLabel*>()) {
+        const QString name = knob->objectName();
+        if (!name.startsWith(prefix) || name.size() != prefix.size() + 1)
+            continue;
+        const int number = name.back().digitValue();
+        if (number >= 1 && number <= 9)
+            QObject::connect(knob, &ClickableLabel::clicked, context,
+                             [clicked, number] { clicked(number); });
+    }
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+class QObject;
 class QWidget;
 
 // The look of a settings switch: the knob slider_buttonN on its bar slider_backgroundN. Off, the
@@ -7,3 +10,7 @@ class QWidget;
 // further right and the bar is green. Both controls are found by name under root; a page
 // without them shows nothing.
 void showSwitch(QWidget* root, int number, bool on);
+
+// Makes the knobs under root clickable: a left click on a knob slider_buttonN (a ClickableLabel)
+// calls clicked(N). Knobs of other types are skipped.
+void connectKnobs(QWidget* root, QObject* context, const std::function<void(int)>& clicked);

@@ -6,6 +6,7 @@
 #include "ui_BackupsPage.h"
 #include "widgets/Dialogs.h"
 #include "widgets/PageServices.h"
+#include "widgets/SwitchLook.h"
 
 #include <QDir>
 #include <QListWidgetItem>
@@ -32,6 +33,7 @@ BackupsPage::BackupsPage(PageServices& services, QWidget* parent)
             &BackupsPage::button_Menu6_ReloadBackupsClick);
     connect(ui->list_Menu6_Backups, &QListWidget::itemClicked, this,
             &BackupsPage::list_Menu6_BackupsClick);
+    connectKnobs(this, this, [this](int number) { emit switchClicked(number); });
 }
 
 BackupsPage::~BackupsPage() = default;

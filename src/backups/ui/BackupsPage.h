@@ -30,6 +30,8 @@ signals:
     // The list was clicked: the selected entry's index (-1 when none), for the console's
     // output line.
     void debugOutput(const QString& text);
+    // A knob of the page was clicked: the switch's number.
+    void switchClicked(int number);
 
 private:
     void button_Menu6_CreateBackupClick();
