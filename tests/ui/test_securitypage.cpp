@@ -311,7 +311,9 @@ void TestSecurityPage::knobsAndTheirControls() {
     auto* failed = f.find<QWidget>(QStringLiteral("panel_FailedAttemps"));
     auto* path = f.edit("edit_Menu5_CustomFile");
     auto* set = f.find<QWidget>(QStringLiteral("button_Menu5_SetCustomFile"));
-    QVERIFY(!failed->isEnabled() && !path->isEnabled() && !set->isEnabled());
+    // In the window the clicks reach the switches, which turn on and enable what they govern.
+    QVERIFY(failed->isEnabled() && path->isEnabled() && set->isEnabled());
+    QCOMPARE(f.main().context().ReadOption(Option::SaveFailedAttempts), QStringLiteral("true"));
     for (bool on : {true, false}) {
         for (int n : {5, 6, 7}) {
             f.page().switchChanged(n, on);

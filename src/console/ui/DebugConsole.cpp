@@ -57,7 +57,8 @@ void DebugConsole::edit_DebugKeyPress() {
 void DebugConsole::run(const QString& command) {
     if (command == QLatin1String("ping")) {
         const QByteArray host = m_ctx.ReadOption(Option::PingHost).toUtf8();
-        showText(QString::fromUtf8(GetDomainIp(m_ctx, host)));
+        // The console shows the lookup's own word for "no address".
+        showText(QString::fromUtf8(GetDomainIp(m_ctx, host).value_or(QByteArrayLiteral("NoPing"))));
     } else if (command == QLatin1String("hide")) {
         hide();
     } else if (command == QLatin1String("show boost list")) {
