@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include "LinesViewer.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -60,4 +62,10 @@ QString QtDialogs::openFileName(const QString& title, const QString& folder,
 QString QtDialogs::inputText(const QString& title, const QString& label, const QString& value,
                              bool* ok) {
     return QInputDialog::getText(m_parent, title, label, QLineEdit::Normal, value, ok);
+}
+
+void QtDialogs::showLines(const TextLines& lines) {
+    auto* viewer = new LinesViewer(lines, m_parent);
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    viewer->show();
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QWidget;
+class TextLines;
 
 // Every modal dialog goes through here, so tests can answer them.
 class Dialogs {
@@ -21,6 +22,8 @@ public:
     // A one-line input box; ok is false when cancelled.
     virtual QString inputText(const QString& title, const QString& label, const QString& value,
                               bool* ok) = 0;
+    // A read-only window over lines that does not wait for the user (no copy of the text).
+    virtual void showLines(const TextLines& lines) = 0;
 
     void error(const QString& text) { ask(QMessageBox::Critical, text, QMessageBox::Ok); }
 };
@@ -39,6 +42,7 @@ public:
                          const QString& filter) override;
     QString inputText(const QString& title, const QString& label, const QString& value,
                       bool* ok) override;
+    void showLines(const TextLines& lines) override;
 
 private:
     QWidget* m_parent;
