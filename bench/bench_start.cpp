@@ -17,7 +17,6 @@ struct Run {
     double firstPaintMs = 1e300;
     double exitMs = 1e300;
     double touchedMb = 0; // minor page faults until the first paint, as MB
-    double peakMb = 0;
 };
 
 Run startToFirstPaint(const QString& hostsPath) {
@@ -47,12 +46,11 @@ Run startToFirstPaint(const QString& hostsPath) {
                        program.readAllStandardError().constData());
         }
         const double painted = double(clock.nsecsElapsed()) / 1e6;
-        // "first paint <ms> ms, <faults> minor faults, peak <kB> kB"
+        // "first paint <ms> ms, <faults> minor faults"
         const QList<QByteArray> words = program.readLine().simplified().split(' ');
-        if (words.size() < 9 || words[0] != "first")
+        if (words.size() < 6 || words[0] != "first")
             qFatal("unexpected output of the program");
         best.touchedMb = words[4].toDouble() * 4096 / 1e6;
-        best.peakMb = words[8].toDouble() / 1e3;
         if (!program.waitForFinished(-1))
             qFatal("the program did not end");
         best.firstPaintMs = std::min(best.firstPaintMs, painted);
@@ -76,15 +74,12 @@ void wholeProgram(const BenchFile& file, BenchTable& table) {
         table.record(QStringLiteral("program start to first paint"), 4, run.firstPaintMs);
         table.record(QStringLiteral("program: window closed to exit"), 4, run.exitMs);
         table.record(QStringLiteral("program at first paint: MB first touched"), 4, run.touchedMb);
-        table.record(QStringLiteral("program at first paint: MB peak resident"), 4, run.peakMb);
     }
     const Run run = startToFirstPaint(file.path);
     table.record(QStringLiteral("program start to first paint"), file.lines, run.firstPaintMs);
     table.record(QStringLiteral("program: window closed to exit"), file.lines, run.exitMs);
     table.record(QStringLiteral("program at first paint: MB first touched"), file.lines,
                  run.touchedMb);
-    table.record(QStringLiteral("program at first paint: MB peak resident"), file.lines,
-                 run.peakMb);
 }
 
 BenchRegistration program("whole program", &wholeProgram);

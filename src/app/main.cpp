@@ -28,8 +28,8 @@ public:
             QTimer::singleShot(0, m_window, [this] {
                 rusage usage{};
                 getrusage(RUSAGE_SELF, &usage);
-                std::printf("first paint %.3f ms, %ld minor faults, peak %ld kB\n",
-                            double(m_clock.nsecsElapsed()) / 1e6, usage.ru_minflt, usage.ru_maxrss);
+                std::printf("first paint %.3f ms, %ld minor faults\n",
+                            double(m_clock.nsecsElapsed()) / 1e6, usage.ru_minflt);
                 std::fflush(stdout);
                 m_window->close();
             });
