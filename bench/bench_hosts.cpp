@@ -8,6 +8,7 @@
 #include "hosts/HostsStore.h"
 #include "hosts/ui/HomePage.h"
 #include "services/AppContext.h"
+#include "widgets/LinesViewer.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -41,7 +42,11 @@ void hostsCore(const BenchFile& file, BenchTable& table) {
                      lines = std::move(*read);
                  }));
     DomainLists lists;
-    table.record(QStringLiteral("AnalyseHosts"), file.lines,
+    table.record(QStringLiteral("AnalyseHosts"), file.lines, fastestMs(kRepeats, [&] {
+                     lists.source = {}; // a full scan each time
+                     AnalyseHosts(s.ctx, lines, lists, false);
+                 }));
+    table.record(QStringLiteral("AnalyseHosts again, lines unchanged"), file.lines,
                  fastestMs(kRepeats, [&] { AnalyseHosts(s.ctx, lines, lists, false); }));
     table.record(QStringLiteral("load + AnalyseHosts"), file.lines, fastestMs(kRepeats, [&] {
                      std::optional<TextLines> read = readTextFile(file.path, &error);
@@ -86,10 +91,23 @@ void homePage(const BenchFile& file, BenchTable& table) {
     main.show();
     HostsStore& hosts = main.hosts();
     HomePage& page = main.homePage();
-    const double pageMs = fastestMs(kRepeats, [&] { page.AnalyseHosts(false); });
+    const double pageMs = fastestMs(kRepeats, [&] {
+        hosts.domains().source = {}; // a full scan each time
+        page.AnalyseHosts(false);
+    });
+    // Show: the read-only viewer over the hosts list, opened and drawn once.
+    table.record(QStringLiteral("Show (viewer open + first paint)"), file.lines,
+                 fastestMs(kRepeats, [&] {
+                     LinesViewer viewer(hosts.lines());
+                     viewer.show();
+                     viewer.repaint();
+                     QCoreApplication::processEvents();
+                 }));
     DomainLists lists;
-    const double coreMs =
-        fastestMs(kRepeats, [&] { AnalyseHosts(main.context(), hosts.lines(), lists, false); });
+    const double coreMs = fastestMs(kRepeats, [&] {
+        lists.source = {};
+        AnalyseHosts(main.context(), hosts.lines(), lists, false);
+    });
     table.record(QStringLiteral("home page AnalyseHosts (scan + page)"), file.lines, pageMs);
     table.record(QStringLiteral("  of which the page refresh (lists, counts)"), file.lines,
                  std::max(0.0, pageMs - coreMs));
@@ -111,7 +129,10 @@ void homePage(const BenchFile& file, BenchTable& table) {
         all += "127.0.0.1 host" + QByteArray::number(i) + ".blocked.example\n";
     hosts.lines() = TextLines::fromBytes(all);
     table.record(QStringLiteral("home page AnalyseHosts, one entry per line"), file.lines,
-                 fastestMs(kRepeats, [&] { page.AnalyseHosts(false); }));
+                 fastestMs(kRepeats, [&] {
+                     hosts.domains().source = {};
+                     page.AnalyseHosts(false);
+                 }));
     auto* list = page.findChild<QComboBox*>(QStringLiteral("select_Menu1_unblock"));
     if (!list || list->count() != file.lines)
         qFatal("the unblock list does not hold every entry");

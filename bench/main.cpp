@@ -210,7 +210,11 @@ int main(int argc, char* argv[]) {
 
     QTemporaryDir dir;
     QList<BenchFile> files;
-    for (qsizetype n : {10000, 100000, 1000000}) {
+    // TARNWICK_BENCH_5M=1 adds a 5,000,000-line file (about 160 MB; the run takes minutes).
+    QList<qsizetype> sizes{10000, 100000, 1000000};
+    if (qEnvironmentVariableIntValue("TARNWICK_BENCH_5M") == 1)
+        sizes.append(5000000);
+    for (qsizetype n : sizes) {
         BenchFile file;
         file.lines = n;
         file.path = dir.filePath(QStringLiteral("hosts_%1").arg(n));

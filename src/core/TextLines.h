@@ -47,6 +47,9 @@ public:
     QByteArrayView operator[](qsizetype i) const { return m_lines.at(i); }
     QByteArrayView last() const { return m_lines.last(); }
     const QList<QByteArrayView>& lines() const { return m_lines; }
+    // The blocks the lines point into. A copy keeps views of the lines valid whatever later
+    // happens to the list (blocks are never written after creation).
+    const QList<QByteArray>& storage() const { return m_blocks; }
 
     // A line holding a line break is refused (false) and the list is left unchanged.
     bool append(QByteArrayView line);

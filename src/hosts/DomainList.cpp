@@ -1,52 +1,66 @@
 #include "DomainList.h"
 
 #include "core/AsciiCase.h"
+#include "core/TextLines.h"
 
-QByteArrayView DomainList::at(qsizetype i) const {
-    const qsizetype start = m_starts.at(i);
-    const qsizetype end = i + 1 < m_starts.size() ? m_starts.at(i + 1) - 2 : m_text.size();
-    return QByteArrayView(m_text.constData() + start, end - start);
+void DomainList::shareStorageOf(const TextLines& lines) {
+    m_storage = lines.storage();
 }
 
 void DomainList::append(QByteArrayView domain) {
-    if (!m_starts.isEmpty())
-        m_text.append("\r\n", 2);
-    m_starts.append(m_text.size());
-    m_text.append(domain);
-}
-
-void DomainList::removeAt(qsizetype i) {
-    // The entry and one neighbouring separator leave the joined text.
-    qsizetype from = m_starts.at(i);
-    qsizetype to = i + 1 < m_starts.size() ? m_starts.at(i + 1) : m_text.size();
-    if (i + 1 == m_starts.size() && i > 0)
-        from -= 2;
-    const qsizetype removed = to - from;
-    m_text.remove(from, removed);
-    m_starts.removeAt(i);
-    for (qsizetype k = i; k < m_starts.size(); ++k)
-        m_starts[k] -= removed;
+    m_copies.append(domain.toByteArray());
+    m_entries.append(QByteArrayView(m_copies.last()));
 }
 
 void DomainList::clear() {
-    // Keeps the memory when no copy shares it: the next analysis fills the same pages.
-    m_text.resize(0);
-    m_starts.resize(0);
+    // resize keeps the capacity when no copy shares the array: the next analysis fills the
+    // same pages.
+    m_entries.resize(0);
+    m_storage.clear();
+    m_copies.clear();
 }
 
-void DomainList::reserve(qsizetype entries, qsizetype bytes) {
-    m_starts.reserve(entries);
-    m_text.reserve(bytes);
+QByteArray DomainList::joined() const {
+    qsizetype total = 0;
+    for (QByteArrayView entry : m_entries)
+        total += entry.size() + 2;
+    QByteArray text;
+    text.reserve(total);
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (i > 0)
+            text.append("\r\n", 2);
+        text.append(m_entries.at(i));
+    }
+    return text;
 }
 
 bool DomainList::joinedContains(QByteArrayView text) const {
-    return !text.isEmpty() && QByteArrayView(m_text).indexOf(text) >= 0;
+    if (text.isEmpty())
+        return false;
+    // Only a text holding a line break can run across entries.
+    if (text.contains('\r') || text.contains('\n'))
+        return joined().contains(text);
+    for (QByteArrayView entry : m_entries) {
+        if (entry.contains(text))
+            return true;
+    }
+    return false;
 }
 
 qsizetype DomainList::indexOfIgnoringCase(QByteArrayView text) const {
-    for (qsizetype i = 0; i < m_starts.size(); ++i) {
-        if (equalIgnoringAsciiCase(at(i), text))
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (equalIgnoringAsciiCase(m_entries.at(i), text))
             return i;
     }
     return -1;
+}
+
+bool operator==(const DomainList& a, const DomainList& b) {
+    if (a.m_entries.size() != b.m_entries.size())
+        return false;
+    for (qsizetype i = 0; i < a.m_entries.size(); ++i) {
+        if (a.m_entries.at(i) != b.m_entries.at(i))
+            return false;
+    }
+    return true;
 }

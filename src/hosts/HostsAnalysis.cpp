@@ -24,6 +24,8 @@ bool loopbackDomain(std::string_view line, std::string_view* rest) {
     }
     return false;
 }
+
+void scan(const TextLines& lines, DomainLists& lists);
 } // namespace
 
 qsizetype CountOccurrences(QByteArrayView sub, QByteArrayView text) {
@@ -57,16 +59,31 @@ void AnalyseHosts(AppContext& ctx, const TextLines& lines, DomainLists& lists, b
         ctx.UpdateStatus(ctx.LoadTranslation(QStringLiteral("AnalysingHosts")) +
                              QStringLiteral("..."),
                          StatusIcon::None, Priority::Progress);
+    const DomainLists::Source source{lines.lines().constData(), lines.size(),
+                                     lines.storage().constData(), lines.storage().size()};
+    if (source != lists.source) {
+        scan(lines, lists);
+        lists.source = source;
+    }
+
+    if (refresh)
+        refresh();
+    if (showStatus)
+        ctx.UpdateStatus(ctx.LoadTranslation(QStringLiteral("DoneAnalysing")), StatusIcon::None,
+                         Priority::Progress);
+}
+
+namespace {
+void scan(const TextLines& lines, DomainLists& lists) {
     lists.boosted.clear();
     lists.blocked.clear();
 
-    // Room for the worst case up front: the lists never move while they grow, and pages that
-    // are not needed are never touched.
-    qsizetype bytes = 0;
-    for (QByteArrayView line : lines.lines())
-        bytes += line.size() + 2;
-    lists.blocked.reserve(lines.size(), bytes);
-    lists.boosted.reserve(lines.size(), bytes);
+    // Entries are views into the lines' storage, which the lists share. The arrays keep their
+    // memory from the last run, and room for the worst case is set aside without being touched.
+    lists.blocked.shareStorageOf(lines);
+    lists.boosted.shareStorageOf(lines);
+    lists.blocked.reserve(lines.size());
+    lists.boosted.reserve(lines.size());
 
     // The last recorded domain is always the last entry of the blocked list.
     QByteArray withoutSpaces;
@@ -79,7 +96,8 @@ void AnalyseHosts(AppContext& ctx, const TextLines& lines, DomainLists& lists, b
             // Spaces go, tabs stay. Usually the only space is the one after the marker.
             while (!domain.empty() && domain.front() == ' ')
                 domain.remove_prefix(1);
-            if (domain.find(' ') != std::string_view::npos) {
+            const bool copied = domain.find(' ') != std::string_view::npos;
+            if (copied) {
                 withoutSpaces.resize(0);
                 for (char c : domain) {
                     if (c != ' ')
@@ -88,9 +106,13 @@ void AnalyseHosts(AppContext& ctx, const TextLines& lines, DomainLists& lists, b
                 domain = view(withoutSpaces);
             }
             const QByteArrayView entry(domain.data(), qsizetype(domain.size()));
-            if (lists.blocked.isEmpty() ? !entry.isEmpty()
-                                        : entry != lists.blocked.at(lists.blocked.size() - 1))
+            if (lists.blocked.isEmpty() ? entry.isEmpty()
+                                        : entry == lists.blocked.at(lists.blocked.size() - 1))
+                continue;
+            if (copied)
                 lists.blocked.append(entry);
+            else
+                lists.blocked.appendView(entry);
             continue;
         }
         const size_t space = line.find(' ');
@@ -99,16 +121,11 @@ void AnalyseHosts(AppContext& ctx, const TextLines& lines, DomainLists& lists, b
         const std::string_view first = line.substr(0, space);
         if (std::count(first.begin(), first.end(), '.') >= 3) {
             const std::string_view rest = line.substr(space + 1);
-            lists.boosted.append(QByteArrayView(rest.data(), qsizetype(rest.size())));
+            lists.boosted.appendView(QByteArrayView(rest.data(), qsizetype(rest.size())));
         }
     }
-
-    if (refresh)
-        refresh();
-    if (showStatus)
-        ctx.UpdateStatus(ctx.LoadTranslation(QStringLiteral("DoneAnalysing")), StatusIcon::None,
-                         Priority::Progress);
 }
+} // namespace
 
 QString hostsAnalysisText(const AppContext& ctx, qsizetype lineCount, const DomainLists& lists) {
     auto row = [&ctx](const char* key, const QString& value) {

@@ -19,7 +19,9 @@ QString GetLineType(const AppContext& ctx, QByteArrayView line);
 
 // Rebuilds lists (both cleared first) from lines in one pass: loopback lines give blocked
 // domains, lines whose first word has three dots give boosted ones; commented and empty lines
-// are skipped. lines is only read.
+// are skipped. lines is only read. The lists hold views into lines' storage (see DomainList).
+// When lists were last built from these very lines, unchanged since, the scan is skipped and
+// the lists stay as they are; the statuses and refresh run as always.
 //
 // With showStatus the start (AnalysingHosts...) and the end (DoneAnalysing) are shown on the
 // status bar. refresh, when given, runs between the scan and the closing status: the home page

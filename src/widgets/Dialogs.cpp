@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include "LinesViewer.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -64,4 +66,10 @@ QString QtDialogs::inputText(const QString& title, const QString& label, const Q
 
 QString QtDialogs::inputPassword(const QString& title, const QString& label, bool* ok) {
     return QInputDialog::getText(m_parent, title, label, QLineEdit::Password, QString(), ok);
+}
+
+void QtDialogs::showLines(const TextLines& lines) {
+    auto* viewer = new LinesViewer(lines, m_parent);
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    viewer->show();
 }

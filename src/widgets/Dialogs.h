@@ -4,6 +4,7 @@
 #include <QString>
 
 class QWidget;
+class TextLines;
 
 // Every modal dialog goes through here, so tests can answer them.
 class Dialogs {
@@ -26,6 +27,8 @@ public:
     virtual QString inputPassword(const QString& title, const QString& label, bool* ok) {
         return inputText(title, label, QString(), ok);
     }
+    // A read-only window over lines that does not wait for the user (no copy of the text).
+    virtual void showLines(const TextLines& lines) = 0;
 
     void error(const QString& text) { ask(QMessageBox::Critical, text, QMessageBox::Ok); }
 };
@@ -45,6 +48,7 @@ public:
     QString inputText(const QString& title, const QString& label, const QString& value,
                       bool* ok) override;
     QString inputPassword(const QString& title, const QString& label, bool* ok) override;
+    void showLines(const TextLines& lines) override;
 
 private:
     QWidget* m_parent;

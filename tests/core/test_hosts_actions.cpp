@@ -324,11 +324,11 @@ void TestHostsActions::unboostEndsBoostInAnalysis() {
     MakeAction(f.ctx, "d.com", DomainAction::Boost, LinesSource::HostsList, lines, lists,
                fixedAddress("192.0.2.7"));
     AnalyseHosts(f.ctx, lines, lists, false);
-    QCOMPARE(lists.boosted.joined(), QByteArrayView("ads.example\r\nd.com"));
+    QCOMPARE(lists.boosted.joined(), QByteArray("ads.example\r\nd.com"));
     MakeAction(f.ctx, "d.com", DomainAction::Unboost, LinesSource::HostsList, lines, lists);
     AnalyseHosts(f.ctx, lines, lists, false);
-    QCOMPARE(lists.boosted.joined(), QByteArrayView("ads.example"));
-    QCOMPARE(lists.blocked.joined(), QByteArrayView("d.com"));
+    QCOMPARE(lists.boosted.joined(), QByteArray("ads.example"));
+    QCOMPARE(lists.blocked.joined(), QByteArray("d.com"));
 }
 
 void TestHostsActions::boostWithRealPing() {

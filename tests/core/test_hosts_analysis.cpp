@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 
 #include <QTest>
+#include <memory>
 
 namespace {
 QByteArrayList entries(const DomainList& list) {
@@ -21,6 +22,9 @@ private slots:
     void analyseStatusAndRefresh_data();
     void analyseStatusAndRefresh();
     void analyseLeavesLinesAlone();
+    void entriesOutliveLineChanges();
+    void reanalysisSeesEveryChange_data();
+    void reanalysisSeesEveryChange();
     void analysisText();
     void lineType_data();
     void lineType();
@@ -99,17 +103,26 @@ void TestHostsAnalysis::analyse() {
 
 void TestHostsAnalysis::analyseStatusAndRefresh_data() {
     QTest::addColumn<bool>("showStatus");
-    QTest::newRow("with status") << true;
-    QTest::newRow("quiet") << false;
+    QTest::addColumn<bool>("again"); // the same lines were analysed just before
+    QTest::newRow("with status") << true << false;
+    QTest::newRow("quiet") << false << false;
+    QTest::newRow("with status, unchanged lines") << true << true;
+    QTest::newRow("quiet, unchanged lines") << false << true;
 }
 
 void TestHostsAnalysis::analyseStatusAndRefresh() {
     QFETCH(bool, showStatus);
+    QFETCH(bool, again);
     CoreFixture f;
     DomainLists lists;
+    const TextLines lines = TextLines::fromBytes("127.0.0.1 a\n");
+    if (again) {
+        AnalyseHosts(f.ctx, lines, lists, showStatus);
+        f.notifier.statuses.clear();
+    }
     qsizetype statusesAtRefresh = -1;
     qsizetype blockedAtRefresh = -1;
-    AnalyseHosts(f.ctx, TextLines::fromBytes("127.0.0.1 a\n"), lists, showStatus, [&] {
+    AnalyseHosts(f.ctx, lines, lists, showStatus, [&] {
         statusesAtRefresh = f.notifier.statuses.size();
         blockedAtRefresh = lists.blocked.size();
     });
@@ -136,6 +149,85 @@ void TestHostsAnalysis::analyseLeavesLinesAlone() {
     DomainLists lists;
     AnalyseHosts(f.ctx, lines, lists, true);
     QCOMPARE(lines.toBytes(), file);
+}
+
+// The lists point into the lines' storage: changing, reloading or dropping the lines, or a new
+// analysis of another list into a copy's source, leaves the entries as they were found.
+void TestHostsAnalysis::entriesOutliveLineChanges() {
+    CoreFixture f;
+    DomainLists lists;
+    auto lines = std::make_unique<TextLines>(
+        TextLines::fromBytes("127.0.0.1  a b.com\n127.0.0.1 keep.me\n1.2.3.4 boost.me\n"));
+    AnalyseHosts(f.ctx, *lines, lists, false);
+    const DomainLists copy = lists;
+    lines->replace(1, "127.0.0.1 changed");
+    lines->removeAt(2);
+    *lines = TextLines::fromBytes("127.0.0.1 other\n");
+    lines.reset();
+    QCOMPARE(entries(lists.blocked), (QByteArrayList{"ab.com", "keep.me"}));
+    QCOMPARE(entries(lists.boosted), QByteArrayList{"boost.me"});
+    AnalyseHosts(f.ctx, TextLines::fromBytes("127.0.0.1 new.one\n"), lists, false);
+    QCOMPARE(entries(lists.blocked), QByteArrayList{"new.one"});
+    QCOMPARE(entries(copy.blocked), (QByteArrayList{"ab.com", "keep.me"}));
+    QCOMPARE(entries(copy.boosted), QByteArrayList{"boost.me"});
+}
+
+// A second analysis of unchanged lines reuses the first one's result; any change is seen.
+void TestHostsAnalysis::reanalysisSeesEveryChange_data() {
+    QTest::addColumn<int>("change");
+    QTest::newRow("none") << 0;
+    QTest::newRow("replace") << 1;
+    QTest::newRow("remove") << 2;
+    QTest::newRow("remove then append") << 3;
+    QTest::newRow("insert") << 4;
+    QTest::newRow("clear") << 5;
+    QTest::newRow("same text read again") << 6;
+    QTest::newRow("retain") << 7;
+    QTest::newRow("copy changed and assigned back") << 8;
+}
+
+void TestHostsAnalysis::reanalysisSeesEveryChange() {
+    QFETCH(int, change);
+    CoreFixture f;
+    const QByteArray file = "127.0.0.1 a.com\n1.2.3.4 b.com\n::1 c.com\n";
+    TextLines lines = TextLines::fromBytes(file);
+    DomainLists lists;
+    AnalyseHosts(f.ctx, lines, lists, false);
+    switch (change) {
+    case 1:
+        lines.replace(0, "127.0.0.1 x.com");
+        break;
+    case 2:
+        lines.removeAt(2);
+        break;
+    case 3:
+        lines.removeAt(2);
+        lines.append("::1 d.com");
+        break;
+    case 4:
+        lines.insert(1, "127.0.0.1 y.com");
+        break;
+    case 5:
+        lines.clear();
+        break;
+    case 6:
+        lines = TextLines::fromBytes(file);
+        break;
+    case 7:
+        lines.retain([](qsizetype i, QByteArrayView) { return i != 1; });
+        break;
+    case 8: {
+        TextLines copy = lines;
+        copy.removeAt(0);
+        lines = copy;
+        break;
+    }
+    }
+    AnalyseHosts(f.ctx, lines, lists, false);
+    DomainLists fresh;
+    AnalyseHosts(f.ctx, TextLines::fromBytes(lines.toBytes()), fresh, false);
+    QCOMPARE(entries(lists.blocked), entries(fresh.blocked));
+    QCOMPARE(entries(lists.boosted), entries(fresh.boosted));
 }
 
 void TestHostsAnalysis::analysisText() {
@@ -201,7 +293,7 @@ void TestHostsAnalysis::domainList() {
     QVERIFY(!list.joinedContains(""));
     for (const char* d : {"a.com", "B.org", "", "c.net"})
         list.append(d);
-    QCOMPARE(list.joined(), QByteArrayView("a.com\r\nB.org\r\n\r\nc.net"));
+    QCOMPARE(list.joined(), QByteArray("a.com\r\nB.org\r\n\r\nc.net"));
     QVERIFY(list.joinedContains("com\r\nB"));
     QVERIFY(!list.joinedContains("b.org"));
     QVERIFY(!list.joinedContains(""));
@@ -214,12 +306,12 @@ void TestHostsAnalysis::domainList() {
     QCOMPARE(entries(list), (QByteArrayList{"a.com", "", "c.net"}));
     QCOMPARE(entries(copy), (QByteArrayList{"a.com", "B.org", "", "c.net"}));
     list.removeAt(2);
-    QCOMPARE(list.joined(), QByteArrayView("a.com\r\n"));
+    QCOMPARE(list.joined(), QByteArray("a.com\r\n"));
     list.removeAt(0);
     QCOMPARE(entries(list), QByteArrayList{""});
     list.removeAt(0);
     QVERIFY(list.isEmpty());
-    QCOMPARE(list.joined(), QByteArrayView(""));
+    QCOMPARE(list.joined(), QByteArray(""));
 }
 
 QTEST_GUILESS_MAIN(TestHostsAnalysis)

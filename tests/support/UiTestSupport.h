@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 #include "app/TMain.h"
+#include "core/TextLines.h"
 #include "widgets/Dialogs.h"
 
 #include <QList>
@@ -28,12 +29,14 @@ public:
                          const QString& filter) override;
     QString inputText(const QString& title, const QString& label, const QString& value,
                       bool* ok) override;
+    void showLines(const TextLines& lines) override { shownLines.append(lines); }
 
     QList<QMessageBox::StandardButton> answers;
     QStringList fileNames; // answers of the file dialogs, in order
     QStringList inputs;    // answers of input boxes, in order
     QList<Asked> asked;
     QStringList fileDialogTitles;
+    QList<TextLines> shownLines; // what each read-only viewer showed
 };
 
 // The real window on a temporary application folder.

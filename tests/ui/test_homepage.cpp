@@ -296,10 +296,9 @@ void TestHomePage::showDisplaysWholeList() {
     Home h(file);
     const QByteArrayList before = h.lines();
     h.click("button_Menu1_Show");
-    QCOMPARE(h.f.dialogs.asked.size(), 1);
-    QCOMPARE(h.f.dialogs.asked[0].icon, QMessageBox::NoIcon);
-    QCOMPARE(h.f.dialogs.asked[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    QCOMPARE(h.f.dialogs.asked[0].text, QString::fromUtf8(TextLines::fromBytes(file).toBytes()));
+    QVERIFY(h.f.dialogs.asked.isEmpty());
+    QCOMPARE(h.f.dialogs.shownLines.size(), 1);
+    QCOMPARE(h.f.dialogs.shownLines[0], TextLines::fromBytes(file));
     QCOMPARE(h.lines(), before);
 }
 

@@ -138,13 +138,17 @@ void EditorActions::arrowClick() {
 }
 
 void EditorActions::applyToEditor(DomainAction action, QByteArrayView domain) {
-    TextLines lines = m_editor.lines();
+    const TextLines before = m_editor.lines();
+    TextLines lines = before;
     const ActionOutcome outcome =
         MakeAction(m_services.context(), domain, action, LinesSource::EditorLines, lines,
                    m_services.hosts().domains(), m_lookup);
-    if (outcome != ActionOutcome::Done)
+    if (outcome != ActionOutcome::Done) {
+        m_actionLines = before;
         return;
-    m_editor.changeLines(lines);
+    }
+    m_editor.changeLines(before, lines);
+    m_actionLines = std::move(lines);
     m_toolbar.showChanged();
     if (action == DomainAction::Unblock || action == DomainAction::Unboost)
         m_items.removeFirstIgnoringCase(domain);
@@ -163,7 +167,9 @@ void EditorActions::redirect() {
 }
 
 void EditorActions::analyseEditor() {
-    AnalyseHosts(m_services.context(), m_editor.lines(), m_services.hosts().domains(), false);
+    const TextLines lines = m_actionLines ? std::move(*m_actionLines) : m_editor.lines();
+    m_actionLines.reset();
+    AnalyseHosts(m_services.context(), lines, m_services.hosts().domains(), false);
 }
 
 void EditorActions::hideEntryBox() {

@@ -41,6 +41,9 @@ public:
     // Edits the text so that it holds lines, changing only the lines that differ, as one step
     // of the undo history.
     void changeLines(const TextLines& lines);
+    // The same, with current the lines the editor holds now (as lines() gives them), so that
+    // the text is not read out of the control once more.
+    void changeLines(const TextLines& current, const TextLines& lines);
     // Appends bytes at the very end as one step of the undo history.
     void appendBytes(const QByteArray& bytes);
     // The line end the loaded text uses (LF unless it was read with CR LF); lines the program

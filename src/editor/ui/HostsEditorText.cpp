@@ -99,7 +99,10 @@ int HostsEditor::lineCount() const {
 }
 
 void HostsEditor::changeLines(const TextLines& wanted) {
-    const TextLines current = lines();
+    changeLines(lines(), wanted);
+}
+
+void HostsEditor::changeLines(const TextLines& current, const TextLines& wanted) {
     const qsizetype oldCount = current.size();
     const qsizetype newCount = wanted.size();
     qsizetype prefix = 0;

@@ -208,7 +208,5 @@ void HomePage::button_menu1_reloadclick() {
 }
 
 void HomePage::button_Menu1_ShowClick() {
-    services().dialogs().ask(QMessageBox::NoIcon,
-                             QString::fromUtf8(services().hosts().lines().toBytes()),
-                             QMessageBox::Ok);
+    services().dialogs().showLines(services().hosts().lines());
 }

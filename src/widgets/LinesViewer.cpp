@@ -1,0 +1,115 @@
+#include "LinesViewer.h"
+
+#include "TextLinesModel.h"
+#include "core/AsciiCase.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QListView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+// Whether line holds needle (already lower-cased), ASCII letter case ignored.
+bool holdsIgnoringCase(QByteArrayView line, QByteArrayView needle) {
+    const qsizetype last = line.size() - needle.size();
+    for (qsizetype at = 0; at <= last; ++at) {
+        qsizetype k = 0;
+        while (k < needle.size() && asciiLower(line[at + k]) == needle[k])
+            ++k;
+        if (k == needle.size())
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+LinesViewer::LinesViewer(TextLines lines, QWidget* parent)
+    : QDialog(parent), m_model(new TextLinesModel(std::move(lines), this)),
+      m_view(new QListView(this)), m_find(new QLineEdit(this)) {
+    setObjectName(QStringLiteral("LinesViewer"));
+    setWindowTitle(QStringLiteral("Tarnwick"));
+    m_view->setObjectName(QStringLiteral("LinesViewerList"));
+    m_view->setUniformItemSizes(true);
+    m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_view->setModel(m_model);
+
+    m_find->setObjectName(QStringLiteral("LinesViewerFind"));
+    m_find->setClearButtonEnabled(true);
+    m_find->hide();
+    connect(m_find, &QLineEdit::returnPressed, this, [this] { findNext(m_find->text()); });
+
+    auto* find = new QAction(this);
+    find->setShortcut(QKeySequence::Find);
+    connect(find, &QAction::triggered, this, [this] {
+        m_find->show();
+        m_find->setFocus();
+        m_find->selectAll();
+    });
+    addAction(find);
+    auto* copy = new QAction(this);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    connect(copy, &QAction::triggered, this, &LinesViewer::copySelection);
+    m_view->addAction(copy);
+
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_find);
+    layout->addWidget(m_view);
+    layout->addWidget(box);
+    resize(620, 440);
+}
+
+bool LinesViewer::findNext(const QString& text) {
+    if (text.isEmpty())
+        return false;
+    QByteArray needle = text.toUtf8();
+    for (char& c : needle)
+        c = asciiLower(c);
+    const TextLines& lines = m_model->lines();
+    const qsizetype count = lines.size();
+    const qsizetype current = m_view->currentIndex().isValid() ? m_view->currentIndex().row() : -1;
+    for (qsizetype step = 1; step <= count; ++step) {
+        const qsizetype row = (current + step) % count;
+        if (holdsIgnoringCase(lines.at(row), needle)) {
+            const QModelIndex index = m_model->index(int(row));
+            m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+            m_view->scrollTo(index);
+            return true;
+        }
+    }
+    return false;
+}
+
+QByteArray LinesViewer::selectedText() const {
+    QItemSelection ranges = m_view->selectionModel()->selection();
+    std::sort(ranges.begin(), ranges.end(),
+              [](const QItemSelectionRange& a, const QItemSelectionRange& b) {
+                  return a.top() < b.top();
+              });
+    const TextLines& lines = m_model->lines();
+    QByteArray text;
+    bool first = true;
+    for (const QItemSelectionRange& range : ranges) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            if (!first)
+                text.append('\n');
+            first = false;
+            text.append(lines.at(row));
+        }
+    }
+    return text;
+}
+
+void LinesViewer::copySelection() const {
+    QApplication::clipboard()->setText(QString::fromUtf8(selectedText()));
+}

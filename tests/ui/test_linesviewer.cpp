@@ -1,0 +1,72 @@
+// The read-only viewer over a list of lines: rows, find with wrap-around, copy of a selection.
+#include "widgets/LinesViewer.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QTest>
+
+class TestLinesViewer : public QObject {
+    Q_OBJECT
+private slots:
+    void rowsAreTheLines();
+    void findNext_data();
+    void findNext();
+    void copiesSelectedLinesInOrder();
+};
+
+namespace {
+const QByteArray kFile = "127.0.0.1 Alpha.example\n# comment \xc3\xa4\n\n::1 beta.example\r\nlast";
+}
+
+void TestLinesViewer::rowsAreTheLines() {
+    LinesViewer viewer(TextLines::fromBytes(kFile));
+    QAbstractItemModel* model = viewer.view()->model();
+    QCOMPARE(model->rowCount(), 5);
+    QCOMPARE(model->index(1, 0).data().toString(), QStringLiteral("# comment \u00e4"));
+    QCOMPARE(model->index(2, 0).data().toString(), QString());
+    QCOMPARE(model->index(4, 0).data().toString(), QStringLiteral("last"));
+}
+
+void TestLinesViewer::findNext_data() {
+    QTest::addColumn<int>("from"); // current row before the search, -1 for none
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("found"); // -1: not found, current row unchanged
+    QTest::newRow("first match") << -1 << QStringLiteral("example") << 0;
+    QTest::newRow("after current") << 0 << QStringLiteral("example") << 3;
+    QTest::newRow("wraps") << 3 << QStringLiteral("example") << 0;
+    QTest::newRow("case ignored") << -1 << QStringLiteral("ALPHA") << 0;
+    QTest::newRow("utf-8") << -1 << QStringLiteral("\u00e4") << 1;
+    QTest::newRow("only itself") << 4 << QStringLiteral("last") << 4;
+    QTest::newRow("absent") << 1 << QStringLiteral("gamma") << -1;
+    QTest::newRow("empty") << 1 << QString() << -1;
+}
+
+void TestLinesViewer::findNext() {
+    QFETCH(int, from);
+    QFETCH(QString, text);
+    QFETCH(int, found);
+    LinesViewer viewer(TextLines::fromBytes(kFile));
+    QListView* view = viewer.view();
+    if (from >= 0)
+        view->setCurrentIndex(view->model()->index(from, 0));
+    QCOMPARE(viewer.findNext(text), found >= 0);
+    QCOMPARE(view->currentIndex().row(), found >= 0 ? found : from);
+}
+
+void TestLinesViewer::copiesSelectedLinesInOrder() {
+    LinesViewer viewer(TextLines::fromBytes(kFile));
+    QItemSelectionModel* selection = viewer.view()->selectionModel();
+    QAbstractItemModel* model = viewer.view()->model();
+    selection->select(model->index(3, 0), QItemSelectionModel::Select);
+    selection->select(model->index(0, 0), QItemSelectionModel::Select);
+    selection->select(model->index(4, 0), QItemSelectionModel::Select);
+    QCOMPARE(viewer.selectedText(), QByteArray("127.0.0.1 Alpha.example\n::1 beta.example\nlast"));
+    viewer.copySelection();
+    QCOMPARE(QApplication::clipboard()->text(),
+             QStringLiteral("127.0.0.1 Alpha.example\n::1 beta.example\nlast"));
+}
+
+QTEST_MAIN(TestLinesViewer)
+#include "test_linesviewer.moc"
