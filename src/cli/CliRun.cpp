@@ -134,7 +134,6 @@ bool CliRun::save(const TextLines& lines) {
             m_notifier.show(
                 {failureText(QStringLiteral("P_SaveOptions"), *e, optionsPath()), StatusIcon::Warning, Priority::Result});
     }
-    flushResolverCachesAfterSave(m_ctx, path);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "HostsStore.h"
 
+#include "platform/ResolverCache.h"
 #include "platform/SafeFile.h"
 #include "services/AppContext.h"
 
@@ -61,6 +62,8 @@ bool HostsStore::SaveHosts(const TextLines& lines) {
     m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("HostsFileSaved")), StatusIcon::Info,
                        Priority::Result);
     m_ctx.WriteOption(Option::LastHostsEdit, currentEditTime());
+    // Resolver caches would go on serving the old answers.
+    flushResolverCachesAfterSave(m_ctx, path());
     return true;
 }
 
