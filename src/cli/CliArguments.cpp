@@ -128,18 +128,18 @@ std::optional<CliArguments> parseArguments(const QList<QByteArray>& argv, QStrin
     }
     if (words.isEmpty())
         return fail(QStringLiteral("no command given"));
-    const CommandSpec* spec = nullptr;
+    const CommandSpec* entry = nullptr;
     for (const CommandSpec& c : kCommands) {
         if (words.first() == c.name)
-            spec = &c;
+            entry = &c;
     }
-    if (!spec)
+    if (!entry)
         return fail(QStringLiteral("unknown command: ") + name(words.first()));
-    args.command = spec->command;
+    args.command = entry->command;
     args.operands = words.mid(1);
     const qsizetype count = args.operands.size();
-    if (count < spec->minOperands || (spec->maxOperands >= 0 && count > spec->maxOperands))
-        return fail(QStringLiteral("wrong number of arguments for ") + QLatin1String(spec->name));
+    if (count < entry->minOperands || (entry->maxOperands >= 0 && count > entry->maxOperands))
+        return fail(QStringLiteral("wrong number of arguments for ") + QLatin1String(entry->name));
     if (args.command == CliCommand::List && args.operands.first() != "blocked" &&
         args.operands.first() != "boosted")
         return fail(QStringLiteral("list takes blocked or boosted"));

@@ -85,8 +85,8 @@ int CliRun::loadSettings() {
     const QString languages = m_platform.binPath(QStringLiteral("lng/"));
     const QString language = languages + m_ctx.ReadOption(Option::Language);
     if (std::optional<Error> e = m_translator.load(language)) {
-        m_notifier.show(
-            {failureText(QStringLiteral("P_LoadLanguage"), *e, language), StatusIcon::Warning, Priority::Result});
+        m_notifier.show({failureText(QStringLiteral("P_LoadLanguage"), *e, language),
+                         StatusIcon::Warning, Priority::Result});
         m_translator.load(languages + QStringLiteral("English.dat"));
     }
 
@@ -131,8 +131,8 @@ bool CliRun::save(const TextLines& lines) {
     if (m_args.hostsFile.isEmpty()) {
         if (std::optional<Error> e =
                 replaceFileContents(optionsPath(), m_options.lines().toBytes()))
-            m_notifier.show(
-                {failureText(QStringLiteral("P_SaveOptions"), *e, optionsPath()), StatusIcon::Warning, Priority::Result});
+            m_notifier.show({failureText(QStringLiteral("P_SaveOptions"), *e, optionsPath()),
+                             StatusIcon::Warning, Priority::Result});
     }
     return true;
 }
@@ -212,7 +212,8 @@ int CliRun::domainActions(DomainAction action) {
         if (outcome == ActionOutcome::Done)
             printError(prefix + nothingToChange(action));
         for (const CliNotifier::Status& s : statuses) {
-            if (outcome != ActionOutcome::Done || s.icon == StatusIcon::Warning || s.icon == StatusIcon::Error)
+            if (outcome != ActionOutcome::Done || s.icon == StatusIcon::Warning ||
+                s.icon == StatusIcon::Error)
                 m_notifier.show(s, prefix);
         }
     }

@@ -19,7 +19,7 @@ QByteArray joinLines(const TextLines& lines, qsizetype from, qsizetype to, bool 
 QByteArray firstLineBreak(const QByteArray& content) {
     const qsizetype lf = content.indexOf('\n');
     return lf > 0 && content.at(lf - 1) == '\r' ? QByteArrayLiteral("\r\n")
-                                                 : QByteArrayLiteral("\n");
+                                                : QByteArrayLiteral("\n");
 }
 
 } // namespace
@@ -158,7 +158,8 @@ void HostsEditor::changeLines(const TextLines& current, const TextLines& wanted)
             k = first - 1;
         }
     } else if (oldEnd < oldCount) {
-        replaceRange(lineStart(prefix), lineStart(oldEnd), joinLines(wanted, prefix, newEnd, true, m_lineBreak));
+        replaceRange(lineStart(prefix), lineStart(oldEnd),
+                     joinLines(wanted, prefix, newEnd, true, m_lineBreak));
     } else if (prefix < oldCount) {
         const QByteArray bytes = joinLines(wanted, prefix, newEnd, false, m_lineBreak);
         const long from =
