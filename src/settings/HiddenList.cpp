@@ -44,12 +44,19 @@ QString listPath(const QString& filePath) {
     return QFileInfo(filePath).absoluteDir().filePath(QStringLiteral(".hidden"));
 }
 
-std::optional<Error> hide(const QString& filePath) {
+namespace {
+// What hiding and unhiding both do first: the file becomes owner-writable and the list is read.
+std::optional<Error> prepare(const QString& filePath, const QString& path, QByteArray* content) {
     if (std::optional<Error> e = makeOwnerWritable(filePath))
         return e;
+    return readList(path, content);
+}
+} // namespace
+
+std::optional<Error> hide(const QString& filePath) {
     const QString path = listPath(filePath);
     QByteArray content;
-    if (std::optional<Error> e = readList(path, &content))
+    if (std::optional<Error> e = prepare(filePath, path, &content))
         return e;
     const QByteArray name = QFile::encodeName(QFileInfo(filePath).fileName());
     for (const QByteArray& line : content.split('\n')) {
@@ -63,11 +70,9 @@ std::optional<Error> hide(const QString& filePath) {
 }
 
 std::optional<Error> unhide(const QString& filePath) {
-    if (std::optional<Error> e = makeOwnerWritable(filePath))
-        return e;
     const QString path = listPath(filePath);
     QByteArray content;
-    if (std::optional<Error> e = readList(path, &content))
+    if (std::optional<Error> e = prepare(filePath, path, &content))
         return e;
     const QByteArray name = QFile::encodeName(QFileInfo(filePath).fileName());
     QList<QByteArray> lines = content.split('\n');
