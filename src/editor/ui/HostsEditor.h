@@ -41,6 +41,13 @@ public:
     // Edits the text so that it holds lines, changing only the lines that differ, as one step
     // of the undo history.
     void changeLines(const TextLines& lines);
+    // The line end of the text as read: CR LF when its first line ended so, else LF. Lines the
+    // program adds (actions, imports) end the same way.
+    QByteArrayView lineEnd() const {
+        return m_crLf ? QByteArrayView("\r\n") : QByteArrayView("\n");
+    }
+    // The lines joined with lineEnd(), without one after the last.
+    QByteArray joinLines(const TextLines& lines) const;
     // Appends bytes at the very end as one step of the undo history.
     void appendBytes(const QByteArray& bytes);
 
@@ -90,5 +97,6 @@ private:
     Pending m_pending;
     bool m_settleQueued = false;
     bool m_loading = false;
+    bool m_crLf = false;
     int m_numberDigits = 0;
 };

@@ -4,19 +4,32 @@
 
 namespace {
 
-QByteArray joinLines(const TextLines& lines, qsizetype from, qsizetype to, bool finalEnd) {
+QByteArray joinRange(const TextLines& lines, qsizetype from, qsizetype to, bool finalEnd,
+                     QByteArrayView lineEnd) {
     QByteArray out;
     for (qsizetype i = from; i < to; ++i) {
         out.append(lines.at(i));
         if (finalEnd || i + 1 < to)
-            out.append("\r\n", 2);
+            out.append(lineEnd);
     }
     return out;
 }
 
+// LF, the Linux convention, unless the text's first line end is CR LF.
+bool readsAsCrLf(const QByteArray& content) {
+    const qsizetype lf = content.indexOf('\n');
+    return lf > 0 && content.at(lf - 1) == '\r';
+}
+
 } // namespace
 
+QByteArray HostsEditor::joinLines(const TextLines& lines) const {
+    return joinRange(lines, 0, lines.size(), false, lineEnd());
+}
+
 void HostsEditor::loadBytes(QByteArray content) {
+    m_crLf = readsAsCrLf(content);
+    setEolMode(m_crLf ? EolWindows : EolUnix);
     if (content.endsWith("\r\n"))
         content.chop(2);
     else if (content.endsWith('\n') || content.endsWith('\r'))
@@ -60,7 +73,7 @@ TextLines HostsEditor::lines() const {
     QByteArray bytes;
     bytes.reserve(length + 2);
     bytes.append(data, length);
-    bytes.append(bytes.endsWith('\r') ? QByteArrayView("\r\n") : QByteArrayView("\n"));
+    bytes.append(bytes.endsWith('\r') ? QByteArrayView("\r\n") : lineEnd());
     return TextLines::fromBytes(std::move(bytes));
 }
 
@@ -85,6 +98,7 @@ void HostsEditor::changeLines(const TextLines& wanted) {
     if (prefix == oldEnd && prefix == newEnd)
         return;
 
+    const QByteArrayView eol = HostsEditor::lineEnd();
     auto lineStart = [this](qsizetype line) {
         return SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
     };
@@ -126,15 +140,16 @@ void HostsEditor::changeLines(const TextLines& wanted) {
             k = first - 1;
         }
     } else if (oldEnd < oldCount) {
-        replaceRange(lineStart(prefix), lineStart(oldEnd), joinLines(wanted, prefix, newEnd, true));
+        replaceRange(lineStart(prefix), lineStart(oldEnd),
+                     joinRange(wanted, prefix, newEnd, true, eol));
     } else if (prefix < oldCount) {
-        const QByteArray bytes = joinLines(wanted, prefix, newEnd, false);
+        const QByteArray bytes = joinRange(wanted, prefix, newEnd, false, eol);
         const long from =
             (newEnd == prefix && prefix > 0) ? lineEnd(prefix - 1) : lineStart(prefix);
         replaceRange(from, SendScintilla(SCI_GETLENGTH), bytes);
     } else {
-        QByteArray bytes = oldCount > 0 ? QByteArray("\r\n") : QByteArray();
-        bytes.append(joinLines(wanted, prefix, newEnd, false));
+        QByteArray bytes = oldCount > 0 ? eol.toByteArray() : QByteArray();
+        bytes.append(joinRange(wanted, prefix, newEnd, false, eol));
         appendBytes(bytes);
     }
     SendScintilla(SCI_ENDUNDOACTION);
