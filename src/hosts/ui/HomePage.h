@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/Error.h"
 #include "hosts/DomainActions.h"
 #include "hosts/DomainListModel.h"
 #include "widgets/PageWidget.h"
 
 #include <memory>
+#include <optional>
 
 class QLineEdit;
 namespace Ui {
@@ -28,6 +30,14 @@ public:
     // text, the two counts and the two drop-down lists.
     void AnalyseHosts(bool showStatus);
 
+    // Actions on the hosts list that are not saved yet.
+    bool hasUnsavedChanges() const { return m_unsaved; }
+    // Writes the hosts list to the file (asking first when another program changed the file);
+    // true when it was written.
+    bool save();
+    // Reads the hosts list again from the file, dropping the unsaved actions.
+    std::optional<Error> reloadList();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -46,4 +56,5 @@ private:
     DomainListModel m_unblockItems;
     DomainListModel m_unboostItems;
     bool m_endingEdit = false;
+    bool m_unsaved = false;
 };
