@@ -67,14 +67,13 @@ SideMenu::SideMenu(Ui::TMain& ui, AppContext& ctx, QObject* parent)
     connect(ui.ScrollBar, &QScrollBar::valueChanged, this, &SideMenu::ScrollBarChange);
     // The wheel over a page that the bar moves scrolls it, a few lines a notch.
     ui.ScrollBar->setSingleStep(20);
-    ui.panel_Container->installEventFilter(this);
 }
 
 // Return or Space on a focused entry acts as a click; the wheel over the page area moves the
 // scroll bar.
 bool SideMenu::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Wheel && watched == ui.panel_Container) {
-        if (!m_scrolled || !ui.ScrollBar->isEnabled())
+    if (event->type() == QEvent::Wheel && watched == m_scrolled) {
+        if (!ui.ScrollBar->isEnabled())
             return false;
         QCoreApplication::sendEvent(ui.ScrollBar, event);
         return true;
@@ -139,6 +138,9 @@ void SideMenu::resetScroll() {
 
 void SideMenu::scrollWith(QWidget* page, bool enabled) {
     m_scrolled = page;
+    // Wheel turns that no control of the page used arrive at the page itself.
+    page->removeEventFilter(this);
+    page->installEventFilter(this);
     ui.ScrollBar->setPageStep(290);
     ui.ScrollBar->setMaximum(qMax(0, page->height() - 290 + 1));
     ui.ScrollBar->raise();

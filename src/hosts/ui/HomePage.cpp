@@ -53,6 +53,10 @@ void HomePage::onSelected(Page) {
     AnalyseHosts(true);
 }
 
+void HomePage::takeFocus() {
+    ui->edit_menu1_block->setFocus(Qt::TabFocusReason);
+}
+
 void HomePage::retranslate() {
     setTexts(this, services().context(),
              {

@@ -24,6 +24,8 @@ public:
     // Selected: analyses the hosts list with its status texts.
     void onSelected(Page previous) override;
     bool scrolls() const override { return false; }
+    // The block box, where a name is typed first.
+    void takeFocus() override;
     void retranslate() override;
 
     // Analyses the hosts list into BlockedList and BoostedList and refreshes the analysis
