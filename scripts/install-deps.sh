@@ -9,6 +9,7 @@ packages=(
   libqscintilla2-qt6-dev libgl-dev libxkbcommon-dev libssl-dev
   iputils-ping xvfb xauth fonts-liberation2 fonts-dejavu-core
   patch scdoc librsvg2-bin desktop-file-utils appstream dpkg-dev debootstrap
+  openbox xdotool x11-utils
 )
 
 missing=()
