@@ -102,7 +102,7 @@ void TestKeyboardFocus::tabStaysOnShownPage() {
 void TestKeyboardFocus::typingReplacesIdleExample() {
     Window w;
     auto* box = w.f.find<QLineEdit>(QStringLiteral("edit_menu1_block"));
-    QCOMPARE(w.focus(), box);
+    QCOMPARE(w.focus(), static_cast<QWidget*>(box));
     const QString example = box->text();
     QTRY_VERIFY(box->hasSelectedText());
     Window::typeKeys(QStringLiteral("ads.test"));
