@@ -139,7 +139,7 @@ void TestWindowDetails::findBar() {
     w.f.find<QCheckBox>(QStringLiteral("check_FindHighlightAll"))->setChecked(true);
     const long firstMatch = editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 1) + 10;
     QVERIFY(editor.SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, 8, firstMatch) != 0);
-    QVERIFY(editor.SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, 8, 0) == 0);
+    QVERIFY(editor.SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, 8, 0L) == 0);
 
     QTest::keyClick(text, Qt::Key_Escape);
     QVERIFY(!text->isVisible());
