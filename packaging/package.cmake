@@ -24,7 +24,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # plugins that draw the window's pictures. pkexec starts the window as root; Liberation Sans
 # stands in for Arial.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "iputils-ping, libqt6svg6")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pkexec, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pkexec, fonts-liberation2, x11-xserver-utils, xdg-utils")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     "${CMAKE_SOURCE_DIR}/packaging/debian/postinst;${CMAKE_SOURCE_DIR}/packaging/debian/postrm")

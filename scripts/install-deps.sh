@@ -10,6 +10,7 @@ packages=(
   iputils-ping xvfb xauth fonts-liberation2 fonts-dejavu-core
   patch scdoc librsvg2-bin desktop-file-utils appstream dpkg-dev debootstrap
   clang libclang-rt-dev acl attr
+  openbox xdotool x11-utils
 )
 
 missing=()

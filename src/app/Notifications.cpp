@@ -31,6 +31,16 @@ Notifications::Notifications(Ui::TMain& ui, Platform& platform, QWidget* window)
 
     connect(ui.label_panel_bottom_close, &ClickableLabel::clicked, this,
             &Notifications::clearStatus);
+    // The only way to dismiss a lasting error: light on the dark bar, brighter under the pointer.
+    ui.label_panel_bottom_close->setText(QStringLiteral("\u2715"));
+    ui.label_panel_bottom_close->setStyleSheet(
+        QStringLiteral("QWidget#label_panel_bottom_close { color: #E6E6E6; font-size: 13px; "
+                       "font-weight: bold; background: transparent; }"
+                       " QWidget#label_panel_bottom_close:hover { color: #FFFFFF; "
+                       "background: #5A5A5A; }"));
+    ui.label_panel_bottom_close->setGeometry(507, 2, 16, 16);
+    ui.label_panel_bottom_close->setAlignment(Qt::AlignCenter);
+    ui.label_panel_bottom_close->setCursor(Qt::PointingHandCursor);
     connect(ui.label_MessageClose, &ClickableLabel::clicked, this, &Notifications::closeMessage);
     connect(ui.icon_Message_Shortcut, &ClickableLabel::clicked, this, [this] {
         if (m_messageLink)
@@ -87,8 +97,7 @@ void Notifications::UpdateStatus(const QString& text, StatusIcon icon, Priority 
     }
     label->setStyleSheet(
         QStringLiteral("color: %1; font-size: 11px; background: transparent;").arg(colour));
-    label->setText(text);
-    label->adjustSize();
+    showElided(label, text);
     ui.label_panel_bottom_close->show();
     m_statusPriority = int(priority);
     QCoreApplication::processEvents();
@@ -98,6 +107,16 @@ void Notifications::UpdateStatus(const QString& text, StatusIcon icon, Priority 
     } else {
         m_status.start();
     }
+}
+
+// A text longer than the room left of the close mark ends in an ellipsis; the whole text is
+// the tooltip.
+void Notifications::showElided(QLabel* label, const QString& text) {
+    const int room = ui.label_panel_bottom_close->x() - label->x() - 6;
+    const QString shown = label->fontMetrics().elidedText(text, Qt::ElideRight, qMax(room, 20));
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : text);
+    label->adjustSize();
 }
 
 void Notifications::clearStatus() {

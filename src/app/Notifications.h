@@ -42,6 +42,7 @@ public:
     void layoutForHeight(int height);
 
 private:
+    void showElided(QLabel* label, const QString& text);
     void placeMessage();
     QLabel* iconFor(StatusIcon icon) const;
     bool newVersionShown() const { return m_statusPriority == int(Priority::NewVersion); }

@@ -3,6 +3,8 @@
 #include "services/AppContext.h"
 #include "ui_TMain.h"
 
+#include <QKeyEvent>
+
 namespace {
 constexpr Page kPages[] = {Page::Home,     Page::Editor,   Page::AddOns,
                            Page::Settings, Page::Security, Page::Backups};
@@ -24,9 +26,13 @@ void colour(QWidget* w, const QString& css) {
     w->setStyleSheet(QStringLiteral("QWidget#%1 { %2 }").arg(w->objectName(), css));
 }
 
+// The entries take the keyboard focus too: a dotted frame marks the focused one.
 void colourLabel(QWidget* label, const QString& colourName) {
-    colour(label,
-           QStringLiteral("color: %1; font-size: 13px; background: transparent;").arg(colourName));
+    label->setStyleSheet(
+        QStringLiteral("QWidget#%1 { color: %2; font-size: 13px; background: transparent; "
+                       "border: 1px solid transparent; }"
+                       " QWidget#%1:focus { border: 1px dotted #1F5130; }")
+            .arg(label->objectName(), colourName));
 }
 } // namespace
 
@@ -34,6 +40,9 @@ SideMenu::SideMenu(Ui::TMain& ui, AppContext& ctx, QObject* parent)
     : QObject(parent), ui(ui), m_ctx(ctx) {
     for (Page page : kPages) {
         ClickableLabel* entry = label(page);
+        entry->setFocusPolicy(Qt::TabFocus);
+        colourLabel(entry, kNormalLabel);
+        entry->installEventFilter(this);
         connect(entry, &ClickableLabel::clicked, this, [this, page] {
             if (page != m_current)
                 emit pageClicked(page);
@@ -57,6 +66,28 @@ SideMenu::SideMenu(Ui::TMain& ui, AppContext& ctx, QObject* parent)
     }
     connect(ui.ScrollBar, &QScrollBar::valueChanged, this, &SideMenu::ScrollBarChange);
     connect(ui.slider_button1, &ClickableLabel::clicked, this, [this] { emit switchClicked(1); });
+    // The wheel over a page that the bar moves scrolls it, a few lines a notch.
+    ui.ScrollBar->setSingleStep(20);
+}
+
+// Return or Space on a focused entry acts as a click; the wheel over the page area moves the
+// scroll bar.
+bool SideMenu::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel && watched == m_scrolled) {
+        if (!ui.ScrollBar->isEnabled())
+            return false;
+        QCoreApplication::sendEvent(ui.ScrollBar, event);
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* entry = qobject_cast<ClickableLabel*>(watched);
+        if (entry && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+            emit entry->clicked();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 ClickableLabel* SideMenu::label(Page page) const {
@@ -67,6 +98,14 @@ ClickableLabel* SideMenu::label(Page page) const {
 QWidget* SideMenu::bar(Page page) const {
     return ui.panel_sidebar->findChild<QWidget*>(
         QStringLiteral("Menu%1_background").arg(int(page)));
+}
+
+void SideMenu::activate(Page page) {
+    ClickableLabel* entry = label(page);
+    // Only what a click could reach: not an entry covered by a panel over the window.
+    const QPoint centre = entry->mapTo(entry->window(), entry->rect().center());
+    if (entry->isVisible() && entry->window()->childAt(centre) == entry && page != m_current)
+        emit pageClicked(page);
 }
 
 void SideMenu::highlight(Page page) {
@@ -100,6 +139,9 @@ void SideMenu::resetScroll() {
 
 void SideMenu::scrollWith(QWidget* page, bool enabled) {
     m_scrolled = page;
+    // Wheel turns that no control of the page used arrive at the page itself.
+    page->removeEventFilter(this);
+    page->installEventFilter(this);
     ui.ScrollBar->setPageStep(290);
     ui.ScrollBar->setMaximum(qMax(0, page->height() - 290 + 1));
     ui.ScrollBar->raise();

@@ -25,6 +25,8 @@ public:
     void highlight(Page page);
     // The normal colours on the page's entry.
     void unhighlight(Page page);
+    // The entry's click from the keyboard (Ctrl+1 ... Ctrl+6).
+    void activate(Page page);
     // The entries' texts from the current language.
     void retranslate();
 
@@ -32,6 +34,9 @@ public:
     void resetScroll();
     // The scroll bar set for a page just shown in the page area; enabled when asked.
     void scrollWith(QWidget* page, bool enabled);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     // A side-menu entry other than the current page's was clicked.

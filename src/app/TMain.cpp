@@ -1,5 +1,6 @@
 #include "TMain.h"
 
+#include "HostsFileWatch.h"
 #include "Notifications.h"
 #include "SideMenu.h"
 #include "backups/Backups.h"
@@ -23,6 +24,8 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QShortcut>
 
 static void initResources() {
     Q_INIT_RESOURCE(app);
@@ -43,12 +46,19 @@ TMain::TMain(Platform& platform, Dialogs& dialogs, QWidget* parent)
       m_notifications(new Notifications(*ui, platform, this)),
       m_ctx(platform, m_options, m_translator, *m_notifications),
       m_registry(m_ctx, platform.registryDir), m_hosts(m_ctx),
-      m_services(m_ctx, dialogs, m_hosts, m_registry), m_sideMenu(new SideMenu(*ui, m_ctx, this)) {
+      m_services(m_ctx, dialogs, m_hosts, m_registry), m_sideMenu(new SideMenu(*ui, m_ctx, this)),
+      m_hostsWatch(new HostsFileWatch(this)) {
     setObjectName(QStringLiteral("Main"));
     setFont(sansFont(13));
 
     createPages();
     connect(m_sideMenu, &SideMenu::pageClicked, this, qOverload<Page>(&TMain::SelectTab));
+    for (int n = 1; n <= 6; ++n) {
+        auto* shortcut = new QShortcut(
+            QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key(Qt::Key_0 + n))), this);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, n] { m_sideMenu->activate(Page(n)); });
+    }
     ui->panel_letsgo->hide();
     connect(ui->image_letsgo_start, &ClickableLabel::clicked, ui->panel_letsgo, &QWidget::hide);
 
@@ -59,6 +69,7 @@ TMain::TMain(Platform& platform, Dialogs& dialogs, QWidget* parent)
 
     createFeatures();
     switchWindowState(WindowState::Compact);
+    connect(m_hostsWatch, &HostsFileWatch::changed, this, &TMain::hostsChangedOutside);
 }
 
 TMain::~TMain() {
@@ -181,6 +192,7 @@ bool TMain::formCreate() {
             QStringLiteral("Error (%1) with message %2 occurred.").arg(e->kindName(), e->message));
         return false;
     }
+    m_hostsWatch->watch(m_hosts.path());
     // 8. Backups list; 9. the installation id when none is stored.
     m_backups->LoadBackups();
     runStartupHooks(&StartupHooks::backupsLoaded);
@@ -277,8 +289,62 @@ void TMain::formClose() {
 }
 
 void TMain::closeEvent(QCloseEvent* event) {
+    if (!m_closed && !confirmClose()) {
+        event->ignore();
+        return;
+    }
     formClose();
     event->accept();
+}
+
+bool TMain::confirmClose() {
+    const bool editorChanged = m_editor->hasUnsavedChanges();
+    if (!editorChanged && !m_home->hasUnsavedChanges())
+        return true;
+    switch (m_dialogs.ask(QMessageBox::Warning,
+                          m_ctx.LoadTranslation(QStringLiteral("UnsavedOnClose")),
+                          QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel)) {
+    case QMessageBox::Save:
+        // The editor holds the whole file as the user last saw it.
+        return editorChanged ? m_editor->save() : m_home->save();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TMain::hostsChangedOutside() {
+    if (m_closed || m_askingAboutChange)
+        return;
+    const QString path = m_hosts.path();
+    m_hostsWatch->watch(path);
+    // Our own saves leave the remembered state; a file missing for now is being replaced.
+    if (!m_hosts.changedOnDisk() || !QFileInfo::exists(path))
+        return;
+    const QByteArray now = m_hosts.diskStateNow();
+    if (now == m_declinedDiskState)
+        return;
+    if (m_home->hasUnsavedChanges() || m_editor->hasUnsavedChanges()) {
+        m_askingAboutChange = true;
+        const QMessageBox::StandardButton answer = m_dialogs.ask(
+            QMessageBox::Warning, m_ctx.LoadTranslation(QStringLiteral("HostsChangedOutside")),
+            QMessageBox::Yes | QMessageBox::No);
+        m_askingAboutChange = false;
+        if (answer != QMessageBox::Yes) {
+            m_declinedDiskState = now;
+            m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("HostsChangeKept")),
+                               StatusIcon::Warning, Priority::Result);
+            return;
+        }
+    }
+    if (std::optional<Error> e = m_home->reloadList()) {
+        m_ctx.reportFailure(QStringLiteral("P_ReloadHosts"), *e);
+        return;
+    }
+    m_editor->reloadFromFile();
+    m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("HostsReloadedOutside")),
+                       StatusIcon::File, Priority::Result);
 }
 
 void TMain::resizeEvent(QResizeEvent* event) {

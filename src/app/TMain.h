@@ -12,11 +12,13 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class BackupsPage;
 class DebugConsole;
 class Dialogs;
+class HostsFileWatch;
 class EditorPage;
 class HomePage;
 class LockPanel;
@@ -92,6 +94,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void createPages();
@@ -107,6 +110,10 @@ private:
     void showEditor();
     void showInContainer(PageWidget* page);
     void applyWindowFlags(bool sizeable, bool maximiseButton);
+    // Unsaved changes: Save, Discard or Cancel. True when the window may close.
+    bool confirmClose();
+    // The watched hosts file changed: reloaded when nothing is unsaved, else the user chooses.
+    void hostsChangedOutside();
 
     std::unique_ptr<Ui::TMain> ui;
     Platform& m_platform;
@@ -119,6 +126,14 @@ private:
     HostsStore m_hosts;
     PageServices m_services;
     SideMenu* m_sideMenu;
+    HostsFileWatch* m_hostsWatch;
+    // The outside change the user chose not to load, so that it is not asked about again.
+    QByteArray m_declinedDiskState;
+    bool m_askingAboutChange = false;
+    // Where the user had the window while it was neither maximised nor being rebuilt: the
+    // place it keeps when it changes shape.
+    std::optional<QPoint> m_normalPos;
+    bool m_changingShape = false;
 
     HomePage* m_home = nullptr;
     EditorPage* m_editor = nullptr;

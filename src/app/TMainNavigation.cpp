@@ -5,6 +5,8 @@
 #include "editor/ui/EditorPage.h"
 #include "ui_TMain.h"
 
+#include <QTimer>
+
 PageWidget* TMain::pagePanel(int page) const {
     return page >= 1 && page <= 6 ? m_pages[page] : nullptr;
 }
@@ -27,11 +29,12 @@ void TMain::SelectTab(Page page) {
             showInContainer(shown);
         }
         shown->onSelected(previous);
+        shown->takeFocus();
     }
 
     if (PageWidget* left = pagePanel(int(previous)); left && previous != page) {
-        if (left != m_editor)
-            m_sideMenu->unhighlight(previous);
+        // The editor's entry too: it kept the selected colour from the pointer resting on it.
+        m_sideMenu->unhighlight(previous);
         left->onLeft();
     }
     emit raisedInWindow();
@@ -71,8 +74,12 @@ void TMain::switchWindowState(WindowState state) {
 
 void TMain::applyWindowFlags(bool sizeable, bool maximiseButton) {
     m_windowState = sizeable ? WindowState::Editor : WindowState::Compact;
-    const QPoint place = pos();
+    // Right after a maximised window is restored the window manager has not moved it back
+    // yet: the place remembered before counts, not the current one.
+    const QPoint place = m_normalPos.value_or(pos());
     const bool wasVisible = isVisible();
+    const bool wasActive = isActiveWindow();
+    m_changingShape = true;
     Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                             Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
     if (maximiseButton)
@@ -87,5 +94,24 @@ void TMain::applyWindowFlags(bool sizeable, bool maximiseButton) {
     if (wasVisible) {
         move(place);
         show();
+        // New flags hide the window and show it again: without this it can come back without
+        // the keyboard.
+        if (wasActive)
+            activateWindow();
+        // Some window managers place a window shown again by its client area, a title bar's
+        // height lower: once they have, it goes back where it was.
+        QTimer::singleShot(150, this, [this, place] {
+            if (!isMaximized() && pos() != place)
+                move(place);
+            m_changingShape = false;
+        });
+    } else {
+        m_changingShape = false;
     }
+}
+
+void TMain::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (isVisible() && !isMaximized() && !isFullScreen() && !m_changingShape)
+        m_normalPos = pos();
 }

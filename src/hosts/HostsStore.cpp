@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QLocale>
+#include <sys/stat.h>
 
 QString currentEditTime() {
     const QLocale locale = QLocale::system();
@@ -15,6 +16,32 @@ QString currentEditTime() {
     const QDateTime now = QDateTime::currentDateTime();
     return locale.toString(now.date(), QLocale::ShortFormat) + QStringLiteral(" at ") +
            locale.toString(now.time(), timeFormat.trimmed());
+}
+
+namespace {
+// Device, inode, size and modification time to the nanosecond; empty when the file is missing.
+QByteArray diskStateOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return QByteArray::number(qulonglong(st.st_dev)) + ':' +
+           QByteArray::number(qulonglong(st.st_ino)) + ':' +
+           QByteArray::number(qlonglong(st.st_size)) + ':' +
+           QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.' +
+           QByteArray::number(qlonglong(st.st_mtim.tv_nsec));
+}
+} // namespace
+
+void HostsStore::rememberDiskState() {
+    m_diskState = diskStateOf(path());
+}
+
+bool HostsStore::changedOnDisk() const {
+    return diskStateNow() != m_diskState;
+}
+
+QByteArray HostsStore::diskStateNow() const {
+    return diskStateOf(path());
 }
 
 QString HostsStore::path() const {
@@ -32,6 +59,7 @@ std::optional<Error> HostsStore::LoadHostsFile() {
     if (!read)
         return error;
     m_lines = std::move(*read);
+    rememberDiskState();
     m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("HostsFileLoaded")) +
                            QStringLiteral(" (") + file + QLatin1Char(')'),
                        StatusIcon::File, Priority::Progress);
@@ -46,6 +74,7 @@ std::optional<Error> HostsStore::reload() {
     if (!read)
         return error;
     m_lines = std::move(*read);
+    rememberDiskState();
     return std::nullopt;
 }
 
@@ -59,6 +88,7 @@ bool HostsStore::SaveHosts(const TextLines& lines) {
             m_ctx.reportFailure(QStringLiteral("P_SaveHosts"), *e);
         return false;
     }
+    rememberDiskState();
     m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("HostsFileSaved")), StatusIcon::Info,
                        Priority::Result);
     m_ctx.WriteOption(Option::LastHostsEdit, currentEditTime());

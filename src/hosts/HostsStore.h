@@ -35,6 +35,12 @@ public:
     // Failures are reported; the result says whether the file was written.
     bool SaveHosts(const TextLines& lines);
 
+    // The file on disk as the program last read or wrote it (identity, size and change time).
+    // changedOnDisk: another program has replaced or changed the file since.
+    void rememberDiskState();
+    bool changedOnDisk() const;
+    QByteArray diskStateNow() const;
+
     // Appends one line to a text file, creating it when missing.
     void WriteToFile(const QString& fileName, QByteArrayView line);
 
@@ -42,6 +48,7 @@ private:
     AppContext& m_ctx;
     TextLines m_lines;
     DomainLists m_domains;
+    QByteArray m_diskState;
 };
 
 // The date, " at " and the time of the local clock, in the system's formats.

@@ -19,6 +19,9 @@ public:
     virtual void onSelected(Page previous);
     // Runs when another page is selected in place of this one.
     virtual void onLeft() {}
+    // Gives the keyboard focus to the page's first control (its focus proxy when it has one);
+    // runs after the page is shown.
+    virtual void takeFocus();
     // Whether the scroll bar beside the page area moves this page once it is shown.
     virtual bool scrolls() const { return true; }
 

@@ -40,5 +40,7 @@ bool UiFixture::start() {
 }
 
 QString UiFixture::statusText() const {
-    return window->findChild<QLabel*>(QStringLiteral("label_Tooltip"))->text();
+    // A long text is shown shortened, with the whole of it as the tooltip.
+    const QLabel* label = window->findChild<QLabel*>(QStringLiteral("label_Tooltip"));
+    return label->toolTip().isEmpty() ? label->text() : label->toolTip();
 }

@@ -256,9 +256,9 @@ void TestEditor::bytesPassThrough_data() {
         QByteArray("\xEF\xBB\xBF# h\xC3\xB4te\n"),
         QByteArray(),
     };
-    const char* names[] = {"LF line ends",  "lone CR line ends",    "mixed, CR before CR LF",
-                           "no final line end", "empty last line", "last line ends in CR",
-                           "not UTF-8",     "NUL byte",             "UTF-8 with BOM",
+    const char* names[] = {"LF line ends",      "lone CR line ends", "mixed, CR before CR LF",
+                           "no final line end", "empty last line",   "last line ends in CR",
+                           "not UTF-8",         "NUL byte",          "UTF-8 with BOM",
                            "empty file"};
     for (size_t i = 0; i < std::size(files); ++i)
         QTest::newRow(names[i]) << files[i] << files[i];
@@ -315,6 +315,8 @@ void TestEditor::failedSaveStillResets() {
     ui.typeAt(0, 0, QStringLiteral("x"));
     ui.page().markImported();
     ui.f.main().context().WriteOption(Option::HostsPath, ui.f.app.root() + "missing-folder/hosts");
+    // The file is not the one read: asked whether to replace it anyway.
+    ui.f.dialogs.answers = {QMessageBox::Yes};
     ui.click(1);
     QCOMPARE(ui.status(), QStringLiteral("[P_SaveHosts/EFCreateError] No such file or directory"));
     QCOMPARE(ui.statusPriority(), 3);
@@ -538,8 +540,8 @@ void TestEditor::importFile_data() {
                                        << QByteArray("x\n\n# Imported {path}\na\nb\n");
     QTest::newRow("empty file") << QByteArray("x\r\n") << QByteArray() << false
                                 << QByteArray("x\r\n\r\n# Imported {path}\r\n");
-    QTest::newRow("into an empty editor") << QByteArray() << QByteArray("a\r\n") << false
-                                          << QByteArray("\n# Imported {path}\na\n");
+    QTest::newRow("into an empty editor")
+        << QByteArray() << QByteArray("a\r\n") << false << QByteArray("\n# Imported {path}\na\n");
     QTest::newRow("bytes pass through")
         << QByteArray("x\r\n") << QByteArray("\xE9\xFF\r\n") << false
         << QByteArray("x\r\n\r\n# Imported {path}\r\n\xE9\xFF\r\n");

@@ -304,8 +304,11 @@ void TestEditorActions::leavingTheFirstBox() {
 void TestEditorActions::clickIntoTextClosesBox() {
     ActionsUi ui;
     ui.chooseAction(2);
-    QTest::mouseClick(ui.select(), Qt::LeftButton);
-    QTest::keyClick(ui.select(), Qt::Key_Escape);
+    // Escape goes to the open list, which closes; the box stays.
+    ui.select()->showPopup();
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
     QVERIFY(ui.box()->isVisible());
     QTest::mouseClick(ui.editor().viewport(), Qt::LeftButton, {}, QPoint(80, 5));
     QVERIFY(!ui.box()->isVisible());

@@ -29,6 +29,8 @@ EditorActions::EditorActions(PageServices& services, EditorPage& page, Ui::Edito
     connect(ui.icon_CreateAction_ArrowRight1, &ClickableLabel::clicked, this,
             &EditorActions::arrowClick);
     ui.edit_CreateAction1->installEventFilter(this);
+    // Escape that no control of the box took (an open list closes itself) closes the box.
+    ui.panel_CreateAction->installEventFilter(this);
     ui.edit_CreateAction2->installEventFilter(this);
     ui.panel_CreateAction->hide();
 
@@ -187,6 +189,11 @@ void EditorActions::editingDone() {
 
 bool EditorActions::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (watched == ui.panel_CreateAction && type == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        hideEntryBox();
+        return true;
+    }
     if (watched == ui.edit_CreateAction1 || watched == ui.edit_CreateAction2) {
         if (type == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();

@@ -1,6 +1,7 @@
 #include "EditorPage.h"
 
 #include "EditorActions.h"
+#include "EditorFindBar.h"
 #include "EditorSlide.h"
 #include "EditorToolbar.h"
 #include "HostsEditor.h"
@@ -9,6 +10,9 @@
 #include "services/AppContext.h"
 #include "ui_EditorPage.h"
 #include "widgets/PageServices.h"
+
+#include <QShortcut>
+#include <functional>
 
 // The page's pictures live in a static library: register them before the form loads them.
 static void initEditorResources() {
@@ -37,9 +41,30 @@ EditorPage::EditorPage(PageServices& services, QWidget* parent)
     connect(m_slide, &EditorSlide::slidUp, this, &EditorPage::windowSizeableRequested);
 
     HostsEditor* editor = ui->synMemo;
+    setFocusProxy(editor);
+    m_find = new EditorFindBar(services.context(), *editor, ui->panel_SynEdit);
+    ui->layout_SynEdit->addWidget(m_find);
+    addShortcuts();
     connect(editor, &HostsEditor::textEdited, m_toolbar, &EditorToolbar::showHistory);
     connect(editor, &HostsEditor::clicked, this, &EditorPage::editorClicked);
     connect(editor, &HostsEditor::mouseReleased, m_toolbar, &EditorToolbar::showCopy);
+}
+
+// Keys of the page while it or one of its controls has the focus.
+void EditorPage::addShortcuts() {
+    const std::pair<QKeySequence, std::function<void()>> keys[] = {
+        {QKeySequence::Save, [this] { m_toolbar->save(); }},
+        {QKeySequence(Qt::Key_F5), [this] { m_toolbar->reload(); }},
+        {QKeySequence::Find, [this] { m_find->open(); }},
+        {QKeySequence(Qt::Key_F3), [this] { m_find->findAgain(true); }},
+        {QKeySequence(QKeyCombination(Qt::ShiftModifier, Qt::Key_F3)),
+         [this] { m_find->findAgain(false); }},
+    };
+    for (const auto& [sequence, command] : keys) {
+        auto* shortcut =
+            new QShortcut(sequence, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, command);
+    }
 }
 
 EditorPage::~EditorPage() {
@@ -70,6 +95,8 @@ void EditorPage::showMaximiseTip() {
 }
 
 void EditorPage::closeEditor() {
+    // Behind the page area it must not keep the keyboard: hidden, it takes no keys.
+    hide();
     lower();
     emit windowStateRequested(WindowState::Compact);
     emit closed();
@@ -117,6 +144,7 @@ void EditorPage::retranslate() {
                  {"label_editor_Informations", "Informations"},
                  {"label_editor_selectedLine", "SelectedLine"},
              });
+    m_find->retranslate();
     // The return bar lies in the window, outside the page.
     setTexts(m_slide->returnBar(), ctx, {{"label_EditorGoBack", "ReturnToEditor"}});
     setTexts(this, ctx,
@@ -163,6 +191,25 @@ void EditorPage::markImported() {
 
 bool EditorPage::importMark() const {
     return m_toolbar->importMark();
+}
+
+bool EditorPage::hasUnsavedChanges() const {
+    return ui->synMemo->isUndoAvailable() || importMark();
+}
+
+bool EditorPage::save() {
+    return m_toolbar->save();
+}
+
+void EditorPage::reloadFromFile() {
+    if (!m_editorModeOn)
+        return;
+    std::optional<QByteArray> content = readHostsFile(QStringLiteral("P_SetEditorMode"));
+    if (!content)
+        return;
+    ui->synMemo->loadBytes(std::move(*content));
+    m_toolbar->setImportMark(false);
+    m_toolbar->showHistory();
 }
 
 void EditorPage::startSlideDown() {

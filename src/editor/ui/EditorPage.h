@@ -6,6 +6,7 @@
 #include <memory>
 
 class EditorActions;
+class EditorFindBar;
 class EditorSlide;
 class EditorToolbar;
 class HostsEditor;
@@ -47,6 +48,14 @@ public:
     void markImported();
     bool importMark() const;
 
+    // Edits or an import not saved yet.
+    bool hasUnsavedChanges() const;
+    // Toolbar Save; true when the file was written.
+    bool save();
+    // Fills the editor from the file again when it is in editor mode (after another program
+    // changed the file); the undo history starts afresh.
+    void reloadFromFile();
+
     // Leaves the editor for another page: asks for that page and the compact window, closes
     // the message panel and slides the editor down, leaving its return bar.
     void leaveFor(Page page);
@@ -64,6 +73,7 @@ public:
     HostsEditor& editor() const;
     EditorToolbar& toolbar() const { return *m_toolbar; }
     EditorActions& actions() const { return *m_actions; }
+    EditorFindBar& findBar() const { return *m_find; }
     EditorSlide& slide() const { return *m_slide; }
 
 signals:
@@ -77,6 +87,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void addShortcuts();
     void editorClicked();
     void showSelectedLine();
     void showMaximiseTip();
@@ -85,5 +96,6 @@ private:
     EditorSlide* m_slide;
     EditorToolbar* m_toolbar;
     EditorActions* m_actions;
+    EditorFindBar* m_find;
     bool m_editorModeOn = false;
 };

@@ -25,11 +25,17 @@ EditorSlide::EditorSlide(QWidget& page)
 
 EditorSlide::~EditorSlide() = default;
 
+// While the page slides away it takes no keys, and once out of sight it is hidden, so the
+// keyboard focus and the Tab order stay on the page shown below it.
 void EditorSlide::startDown() {
+    takeKeysAway();
     m_down.start();
 }
 
 void EditorSlide::startUp() {
+    giveKeysBack();
+    m_page.show();
+    m_page.raise();
     m_up.start();
 }
 
@@ -37,6 +43,7 @@ void EditorSlide::reset() {
     m_down.stop();
     m_up.stop();
     m_bar->hide();
+    giveKeysBack();
     m_page.move(m_page.x(), kTop);
 }
 
@@ -56,6 +63,7 @@ void EditorSlide::stepDown() {
     const QWidget* area = m_page.parentWidget() ? m_page.parentWidget() : m_page.window();
     if (m_page.y() > area->height()) {
         m_down.stop();
+        m_page.hide();
         return;
     }
     m_page.move(m_page.x(), m_page.y() + kStep);
@@ -76,7 +84,22 @@ void EditorSlide::stepUp() {
     m_up.stop();
     m_page.move(m_page.x(), kTop);
     emit slidUp();
+    m_page.setFocus(Qt::OtherFocusReason);
     QWidget* window = m_page.window();
     window->move(m_returnPosition);
     window->resize(window->width() + 1, window->height());
+}
+
+void EditorSlide::takeKeysAway() {
+    if (m_keysTaken || !m_page.isEnabled())
+        return;
+    m_page.setEnabled(false);
+    m_keysTaken = true;
+}
+
+void EditorSlide::giveKeysBack() {
+    if (!m_keysTaken)
+        return;
+    m_page.setEnabled(true);
+    m_keysTaken = false;
 }

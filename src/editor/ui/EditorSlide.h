@@ -42,6 +42,8 @@ signals:
 private:
     void stepDown();
     void stepUp();
+    void takeKeysAway();
+    void giveKeysBack();
 
     QWidget& m_page;
     std::unique_ptr<Ui::EditorReturnBar> ui;
@@ -49,4 +51,6 @@ private:
     QTimer m_down;
     QTimer m_up;
     QPoint m_returnPosition;
+    // Whether the slide disabled the page; one disabled by someone else (the lock) stays so.
+    bool m_keysTaken = false;
 };

@@ -7,6 +7,7 @@
 #include "services/AppContext.h"
 #include "ui_EditorPage.h"
 #include "widgets/Dialogs.h"
+#include "widgets/HostsSaveGuard.h"
 #include "widgets/PageServices.h"
 
 #include <QApplication>
@@ -21,7 +22,6 @@ const QString kFileFilter = QStringLiteral("Text file (*.txt);;Other files (*)")
 EditorToolbar::EditorToolbar(PageServices& services, EditorPage& page, Ui::EditorPage& ui)
     : QObject(&page), m_services(services), m_page(page), ui(ui), m_editor(*ui.synMemo) {
     const std::pair<QToolButton*, void (EditorToolbar::*)()> commands[] = {
-        {ui.toolbar_Button1, &EditorToolbar::save},
         {ui.toolbar_Button2, &EditorToolbar::openHostsFolder},
         {ui.toolbar_Button3, &EditorToolbar::reload},
         {ui.toolbar_Button4, &EditorToolbar::exportLines},
@@ -38,6 +38,7 @@ EditorToolbar::EditorToolbar(PageServices& services, EditorPage& page, Ui::Edito
     };
     for (const auto& [button, command] : commands)
         connect(button, &QToolButton::clicked, this, command);
+    connect(ui.toolbar_Button1, &QToolButton::clicked, this, [this] { save(); });
 
     using namespace EditorImages;
     const std::pair<QToolButton*, int> pictures[] = {
@@ -87,16 +88,20 @@ void EditorToolbar::forgetHistory() {
     EditorImages::setImage(ui.toolbar_Button11, EditorImages::UndoOff);
 }
 
-void EditorToolbar::save() {
+bool EditorToolbar::save() {
+    if (!mayReplaceHostsFile(m_services))
+        return false;
     AppContext& ctx = m_services.context();
     // The write's result decides whether the change column may call the lines saved.
-    if (m_services.hosts().SaveHosts(m_editor.lines()))
+    const bool written = m_services.hosts().SaveHosts(m_editor.lines());
+    if (written)
         m_editor.markChangesSaved();
     // The rest runs whether or not the write succeeded.
     m_importMark = false;
     forgetHistory();
     if (ctx.optionIsTrue(Option::ShowHelp))
         ctx.OpenMessage(text("RestartBrowser"));
+    return written;
 }
 
 void EditorToolbar::openHostsFolder() {

@@ -29,11 +29,14 @@ public:
     void showCopy();
     // The save button's changed picture (after an action or an add-on on the editor's lines).
     void showChanged();
+    // The Save button: writes the editor's lines to the hosts file (asking first when another
+    // program changed the file); true when it was written.
+    bool save();
+    // The Reload button: asks first when the editor holds unsaved changes.
+    void reload();
 
 private:
-    void save();
     void openHostsFolder();
-    void reload();
     void exportLines();
     void importFile();
     void backUp();

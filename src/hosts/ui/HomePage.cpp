@@ -7,11 +7,13 @@
 #include "widgets/Dialogs.h"
 #include "widgets/DomainDropDown.h"
 #include "widgets/DomainTemplate.h"
+#include "widgets/HostsSaveGuard.h"
 #include "widgets/PageServices.h"
 
 #include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
+#include <QTimer>
 
 static void initHostsResources() {
     Q_INIT_RESOURCE(hosts);
@@ -49,6 +51,10 @@ HomePage::~HomePage() = default;
 
 void HomePage::onSelected(Page) {
     AnalyseHosts(true);
+}
+
+void HomePage::takeFocus() {
+    ui->edit_menu1_block->setFocus(Qt::TabFocusReason);
 }
 
 void HomePage::retranslate() {
@@ -104,6 +110,17 @@ bool HomePage::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     }
+    case QEvent::FocusIn: {
+        // The idle example is selected, so that typing replaces it; a click that brought the
+        // focus has put the template in its place by then.
+        const QString example =
+            services().context().LoadTranslation(QStringLiteral("DefaultDomainUrl"));
+        QTimer::singleShot(0, box, [box, example] {
+            if (box->hasFocus() && box->text() == example)
+                box->selectAll();
+        });
+        break;
+    }
     case QEvent::FocusOut: {
         // Leaving the box ends the edit; a context menu or another window does not.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -142,7 +159,8 @@ void HomePage::icon_arrowright1click(DomainAction row) {
     // example shown while the box is idle.
     auto typed = [&](const QLineEdit* box, QByteArray* domain) {
         const QString text = box->text();
-        if (text.isEmpty() || text == kDomainTemplate || text == example)
+        // A name typed after the example (the caret put at its end) is not a name either.
+        if (text.isEmpty() || text == kDomainTemplate || text.startsWith(example))
             return false;
         *domain = text.toUtf8();
         return true;
@@ -178,6 +196,7 @@ void HomePage::icon_arrowright1click(DomainAction row) {
     if (outcome == ActionOutcome::Done) {
         if (shownIn)
             shownIn->removeFirstIgnoringCase(domain);
+        m_unsaved = true;
         showSaveHint();
     }
     AnalyseHosts(false);
@@ -190,12 +209,30 @@ void HomePage::showSaveHint() {
 }
 
 void HomePage::button_menu1_saveclick() {
+    save();
+}
+
+bool HomePage::save() {
+    if (!mayReplaceHostsFile(services()))
+        return false;
     HostsStore& hosts = services().hosts();
-    hosts.SaveHosts(hosts.lines());
+    const bool written = hosts.SaveHosts(hosts.lines());
+    if (written)
+        m_unsaved = false;
     ui->shape_Menu1_SaveHighlight->hide();
     AppContext& ctx = services().context();
     if (ctx.optionIsTrue(Option::ShowHelp))
         ctx.OpenMessage(ctx.LoadTranslation(QStringLiteral("RestartBrowser")));
+    return written;
+}
+
+std::optional<Error> HomePage::reloadList() {
+    if (std::optional<Error> e = services().hosts().reload())
+        return e;
+    m_unsaved = false;
+    ui->shape_Menu1_SaveHighlight->hide();
+    AnalyseHosts(false);
+    return std::nullopt;
 }
 
 void HomePage::button_menu1_reloadclick() {
@@ -204,6 +241,7 @@ void HomePage::button_menu1_reloadclick() {
         services().dialogs().error(e->message);
         return;
     }
+    m_unsaved = false;
     AnalyseHosts(true);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/Error.h"
 #include "hosts/DomainActions.h"
 #include "hosts/DomainListModel.h"
 #include "widgets/PageWidget.h"
 
 #include <memory>
+#include <optional>
 
 class QLineEdit;
 namespace Ui {
@@ -22,11 +24,21 @@ public:
     // Selected: analyses the hosts list with its status texts.
     void onSelected(Page previous) override;
     bool scrolls() const override { return false; }
+    // The block box, where a name is typed first.
+    void takeFocus() override;
     void retranslate() override;
 
     // Analyses the hosts list into BlockedList and BoostedList and refreshes the analysis
     // text, the two counts and the two drop-down lists.
     void AnalyseHosts(bool showStatus);
+
+    // Actions on the hosts list that are not saved yet.
+    bool hasUnsavedChanges() const { return m_unsaved; }
+    // Writes the hosts list to the file (asking first when another program changed the file);
+    // true when it was written.
+    bool save();
+    // Reads the hosts list again from the file, dropping the unsaved actions.
+    std::optional<Error> reloadList();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,4 +58,5 @@ private:
     DomainListModel m_unblockItems;
     DomainListModel m_unboostItems;
     bool m_endingEdit = false;
+    bool m_unsaved = false;
 };

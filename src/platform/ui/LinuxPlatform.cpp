@@ -1,5 +1,7 @@
 #include "LinuxPlatform.h"
 
+#include "DesktopUser.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -22,13 +24,22 @@ bool LinuxPlatform::openLink(const QString& link) {
     const QFileInfo file(link);
     const QUrl url =
         file.exists() ? QUrl::fromLocalFile(file.absoluteFilePath()) : QUrl::fromUserInput(link);
-    return url.isValid() && QDesktopServices::openUrl(url);
+    if (!url.isValid())
+        return false;
+    // Never a browser or file manager as root: as the user at the desktop, or not at all.
+    if (const std::optional<DesktopUser> user = DesktopUser::ofElevatedRun())
+        return user->startDetached(openerProgram,
+                                   {url.isLocalFile() ? url.toLocalFile() : url.toString()});
+    return QDesktopServices::openUrl(url);
 }
 
 bool LinuxPlatform::openProgram(const QString& path) {
     const QFileInfo file(path);
-    if (file.isFile() && file.isExecutable())
+    if (file.isFile() && file.isExecutable()) {
+        if (const std::optional<DesktopUser> user = DesktopUser::ofElevatedRun())
+            return user->startDetached(file.absoluteFilePath(), {});
         return QProcess::startDetached(file.absoluteFilePath(), {});
+    }
     return openLink(path);
 }
 
