@@ -141,6 +141,11 @@ void Notifications::OpenMessage(const QString& text, const OptionalLink& link) {
 void Notifications::layoutForHeight(int height) {
     const int width = m_window->width();
     ui.panel_bottom->setGeometry(0, height - 20, width, 20);
+    // The close mark and the progress strip stay at the right end of a wider bar.
+    const int wider = width - 640;
+    ui.label_panel_bottom_close->move(507 + wider, 2);
+    ui.panel_Progressbar->move(527 + wider, 3);
+    ui.label_Tooltip->resize(480 + wider, ui.label_Tooltip->height());
     ui.panel_bottom_shadow->resize(width, 50);
     ui.bottom_shadow->resize(width, 50);
     placeMessage();

@@ -94,7 +94,6 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
 private:
     void createPages();
@@ -130,10 +129,6 @@ private:
     // The outside change the user chose not to load, so that it is not asked about again.
     QByteArray m_declinedDiskState;
     bool m_askingAboutChange = false;
-    // Where the user had the window while it was neither maximised nor being rebuilt: the
-    // place it keeps when it changes shape.
-    std::optional<QPoint> m_normalPos;
-    bool m_changingShape = false;
 
     HomePage* m_home = nullptr;
     EditorPage* m_editor = nullptr;

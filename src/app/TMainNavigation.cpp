@@ -5,7 +5,7 @@
 #include "editor/ui/EditorPage.h"
 #include "ui_TMain.h"
 
-#include <QTimer>
+#include <QWindow>
 
 PageWidget* TMain::pagePanel(int page) const {
     return page >= 1 && page <= 6 ? m_pages[page] : nullptr;
@@ -74,44 +74,22 @@ void TMain::switchWindowState(WindowState state) {
 
 void TMain::applyWindowFlags(bool sizeable, bool maximiseButton) {
     m_windowState = sizeable ? WindowState::Editor : WindowState::Compact;
-    // Right after a maximised window is restored the window manager has not moved it back
-    // yet: the place remembered before counts, not the current one.
-    const QPoint place = m_normalPos.value_or(pos());
-    const bool wasVisible = isVisible();
-    const bool wasActive = isActiveWindow();
-    m_changingShape = true;
     Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                             Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
     if (maximiseButton)
         flags |= Qt::WindowMaximizeButtonHint;
-    setWindowFlags(flags);
+    // A shown window gets its new buttons in place: setWindowFlags would hide it and show it
+    // again, which loses the keyboard and lets the window manager place it anew.
+    if (QWindow* shown = isVisible() ? windowHandle() : nullptr) {
+        overrideWindowFlags(flags);
+        shown->setFlags(flags);
+    } else {
+        setWindowFlags(flags);
+    }
     if (sizeable) {
         setMinimumSize(640, 400);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     } else {
         setFixedSize(640, 400);
     }
-    if (wasVisible) {
-        move(place);
-        show();
-        // New flags hide the window and show it again: without this it can come back without
-        // the keyboard.
-        if (wasActive)
-            activateWindow();
-        // Some window managers place a window shown again by its client area, a title bar's
-        // height lower: once they have, it goes back where it was.
-        QTimer::singleShot(150, this, [this, place] {
-            if (!isMaximized() && pos() != place)
-                move(place);
-            m_changingShape = false;
-        });
-    } else {
-        m_changingShape = false;
-    }
-}
-
-void TMain::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
-    if (isVisible() && !isMaximized() && !isFullScreen() && !m_changingShape)
-        m_normalPos = pos();
 }

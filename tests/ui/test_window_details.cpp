@@ -183,6 +183,15 @@ void TestWindowDetails::statusCloseMarkAndLongText() {
     QTest::mouseClick(mark, Qt::LeftButton);
     QVERIFY(status->text().isEmpty());
     QVERIFY(status->toolTip().isEmpty());
+
+    // In a wider editor window the mark and the progress strip keep to the right end.
+    auto* progress = w.f.find<QWidget>(QStringLiteral("panel_Progressbar"));
+    const int markGap = w.f.main().width() - mark->x();
+    const int progressGap = w.f.main().width() - progress->x();
+    w.selectTab(2);
+    w.f.main().resize(1000, 600);
+    QCOMPARE(w.f.main().width() - mark->x(), markGap);
+    QCOMPARE(w.f.main().width() - progress->x(), progressGap);
 }
 
 void TestWindowDetails::wheelScrollsPage() {
