@@ -23,8 +23,6 @@ struct Window {
         if (!QTest::qWaitForWindowActive(&f.main()))
             qFatal("the window did not become active");
     }
-    // Entering and leaving the editor gives the window new flags, which hides and shows it:
-    // the keys go to it once the window system has activated it again.
     void clickMenu(int page) {
         QTest::mouseClick(f.find<QLabel>(QStringLiteral("Menu%1_label").arg(page)), Qt::LeftButton);
         waitActive();
@@ -34,13 +32,10 @@ struct Window {
                           Qt::LeftButton);
         waitActive();
     }
-    // A window manager activates the window shown again; the offscreen platform does not,
-    // so the test does it in its place.
+    // Entering and leaving the editor must leave the window active, with the keyboard.
     void waitActive() {
-        if (!f.main().isActiveWindow())
-            QApplication::setActiveWindow(&f.main());
         if (!QTest::qWaitForWindowActive(&f.main()))
-            qFatal("the window did not become active again");
+            qFatal("the window lost the keyboard");
     }
     // Keys as the user types them: to whatever holds the focus.
     static void typeKeys(const QString& keys) {

@@ -30,8 +30,7 @@ struct Window {
             qFatal("the window did not become active");
     }
     QLabel* label(const QString& name) { return f.find<QLabel>(name); }
-    // Keys to whatever holds the focus. Entering or leaving the editor gives the window new
-    // flags, which hides and shows it: the next keys wait until it is active again.
+    // Keys to whatever holds the focus.
     void keys(QKeyCombination combination) {
         QTest::keyClick(static_cast<QWidget*>(nullptr), combination.key(),
                         combination.keyboardModifiers());
@@ -41,13 +40,10 @@ struct Window {
         f.main().SelectTab(page);
         waitActive();
     }
-    // A window manager activates the window shown again; the offscreen platform does not,
-    // so the test does it in its place.
+    // Entering and leaving the editor must leave the window active, with the keyboard.
     void waitActive() {
-        if (!f.main().isActiveWindow())
-            QApplication::setActiveWindow(&f.main());
         if (!QTest::qWaitForWindowActive(&f.main()))
-            qFatal("the window did not become active again");
+            qFatal("the window lost the keyboard");
     }
     HostsEditor& editor() { return f.main().editorPage().editor(); }
     UiFixture f;
