@@ -65,9 +65,16 @@ void TMain::showInContainer(PageWidget* page) {
 
 void TMain::switchWindowState(WindowState state) {
     const bool editor = state == WindowState::Editor;
-    if (!editor && isMaximized())
+    // A maximised editor gives back the small window where the user had it, not at the corner
+    // where the maximised window began.
+    std::optional<QPoint> place;
+    if (!editor && isMaximized()) {
+        place = normalGeometry().topLeft();
         showNormal();
+    }
     applyWindowFlags(editor, editor);
+    if (place)
+        setGeometry(QRect(*place, size()));
     if (editor)
         resize(width() + 1, height()); // the page area lays itself out again
 }
