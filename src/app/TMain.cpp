@@ -136,7 +136,7 @@ void TMain::createFeatures() {
     connect(this, &TMain::languageChanged, m_lockPanel, &LockPanel::retranslate);
     registerFeature(*m_lockPanel);
     createOnline();
-    m_switches = new Switches(m_ctx, m_registry, this);
+    m_switches = new Switches(m_ctx, m_options, m_ctx.platform(), m_registry, this);
     registerFeature(*m_switches);
     // Every knob of the window shows its switch; a click on any knob toggles it.
     connect(m_switches, &Switches::switchChanged, this,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FailureReporter.h"
 #include "core/Notifier.h"
 #include "core/Platform.h"
 #include "i18n/Translator.h"
@@ -9,7 +10,7 @@
 
 // The shared services every operation reaches: options, texts, notifications, platform.
 // Non-owning; the window owns the pieces and outlives every user of the context.
-class AppContext {
+class AppContext : public FailureReporter {
 public:
     AppContext(Platform& platform, Options& options, Translator& translator, Notifier& notifier)
         : m_platform(platform), m_options(options), m_translator(translator), m_notifier(notifier) {
@@ -19,13 +20,15 @@ public:
     Options& options() { return m_options; }
     Translator& translator() { return m_translator; }
 
-    QString LoadTranslation(const QString& key) const { return m_translator.LoadTranslation(key); }
+    QString LoadTranslation(const QString& key) const override {
+        return m_translator.LoadTranslation(key);
+    }
     QString ReadOption(OptionKey key) const { return m_options.ReadOption(key); }
     void WriteOption(OptionKey key, const QString& value) { m_options.WriteOption(key, value); }
     bool optionIsTrue(OptionKey key) const { return m_options.isTrue(key); }
     QString binPath(const QString& relative) const { return m_platform.binPath(relative); }
 
-    void UpdateStatus(const QString& text, StatusIcon icon, Priority priority) {
+    void UpdateStatus(const QString& text, StatusIcon icon, Priority priority) override {
         m_notifier.UpdateStatus(text, icon, priority);
     }
     void OpenMessage(const QString& text, const OptionalLink& link = std::nullopt) {
@@ -39,7 +42,7 @@ public:
     // The usual error report: the status text with the error icon (or the icon given), then,
     // when ShowHelp is "true", a message with the text of moreKey linking to the Help option.
     void reportError(const QString& status, Priority priority, const QString& moreKey,
-                     StatusIcon icon = StatusIcon::Error);
+                     StatusIcon icon = StatusIcon::Error) override;
     // The failure of an operation: "[" + operation + "/" + kind + "] " + detail, reported as
     // reportError does.
     void reportFailure(const QString& operation, const QString& kind, const QString& detail,

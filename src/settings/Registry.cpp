@@ -1,8 +1,8 @@
 #include "Registry.h"
 
+#include "core/FailureReporter.h"
 #include "core/TextLines.h"
 #include "platform/SafeFile.h"
-#include "services/AppContext.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -210,7 +210,7 @@ std::optional<Error> RegistryStore::remove(const QString& key, const QString& na
 QString Registry::ReadRegistry(const QString& name) {
     QString value;
     if (std::optional<Error> e = m_store.read(kProgramKey, name, &value, true)) {
-        m_ctx.reportError(
+        m_reporter.reportError(
             QStringLiteral("[P_ReadRegistry/%1] Error %2.").arg(e->kindName(), e->message),
             Priority::Result, QStringLiteral("ReadMore"));
         return QString();
@@ -223,18 +223,18 @@ void Registry::WriteRegistry(const QString& key, const QString& name, const QStr
     if (!e)
         return;
     if (e->kind == kRegistryError && e->isAboutRights())
-        m_ctx.reportError(QStringLiteral("[P_WriteOutsideRegistry/ERegistryException] ") +
-                              m_ctx.LoadTranslation(errorKindName(kRegistryError)),
-                          Priority::Serious, QStringLiteral("ERegistryException_More"));
+        m_reporter.reportError(QStringLiteral("[P_WriteOutsideRegistry/ERegistryException] ") +
+                                   m_reporter.LoadTranslation(errorKindName(kRegistryError)),
+                               Priority::Serious, QStringLiteral("ERegistryException_More"));
     else
-        m_ctx.reportError(
+        m_reporter.reportError(
             QStringLiteral("[P_WriteOutsideRegistry/%1] Error %2.").arg(e->kindName(), e->message),
             Priority::Result, QStringLiteral("ReadMore"));
 }
 
 void Registry::DeleteRegistryKey(const QString& key, const QString& name) {
     if (std::optional<Error> e = m_store.remove(key, name))
-        m_ctx.reportError(
+        m_reporter.reportError(
             QStringLiteral("[P_DeleteRegistryKey/%1] %2").arg(e->kindName(), e->message),
             Priority::Result, QStringLiteral("ReadMore"));
 }

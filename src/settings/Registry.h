@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-class AppContext;
+class FailureReporter;
 
 // The machine-wide value store that stands in for the registry: one file per key in a store
 // folder (mode 0700), each file mode 0600, replaced atomically. Every change reads, changes and
@@ -40,7 +40,8 @@ inline const QString kProgramKey = QStringLiteral("SOFTWARE\\Tarnwick");
 // The three registry operations with their reports.
 class Registry {
 public:
-    Registry(AppContext& ctx, QString folder) : m_ctx(ctx), m_store(std::move(folder)) {}
+    Registry(FailureReporter& reporter, QString folder)
+        : m_reporter(reporter), m_store(std::move(folder)) {}
 
     QString ReadRegistry(const QString& name);
     void WriteRegistry(const QString& key, const QString& name, const QString& value);
@@ -49,6 +50,6 @@ public:
     const RegistryStore& store() const { return m_store; }
 
 private:
-    AppContext& m_ctx;
+    FailureReporter& m_reporter;
     RegistryStore m_store;
 };

@@ -2,8 +2,10 @@
 
 #include "AutostartEntry.h"
 #include "HiddenList.h"
+#include "Options.h"
 #include "Registry.h"
-#include "services/AppContext.h"
+#include "core/FailureReporter.h"
+#include "core/Platform.h"
 
 #include <optional>
 
@@ -38,8 +40,10 @@ std::optional<OptionKey> optionOf(int number) {
 
 } // namespace
 
-Switches::Switches(AppContext& ctx, Registry& registry, QObject* parent)
-    : QObject(parent), m_ctx(ctx), m_registry(registry) {}
+Switches::Switches(FailureReporter& reporter, Options& options, const Platform& platform,
+                   Registry& registry, QObject* parent)
+    : QObject(parent), m_reporter(reporter), m_options(options), m_platform(platform),
+      m_registry(registry) {}
 
 bool Switches::isOn(int number) const {
     return number >= 1 && number <= 9 && m_on[number - 1];
@@ -54,15 +58,15 @@ void Switches::Switch(int number) {
         return;
     const bool on = !m_on[number - 1];
     if (number == 1 && on && m_registry.ReadRegistry(QStringLiteral("Password")).isEmpty()) {
-        m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("NeedSetPassword")),
-                           StatusIcon::Error, Priority::Result);
+        m_reporter.UpdateStatus(m_reporter.LoadTranslation(QStringLiteral("NeedSetPassword")),
+                                StatusIcon::Error, Priority::Result);
         emit passwordNeeded();
         return;
     }
     m_on[number - 1] = on;
     emit switchChanged(number, on);
     if (std::optional<OptionKey> key = optionOf(number))
-        m_ctx.WriteOption(*key, boolText(on));
+        m_options.WriteOption(*key, boolText(on));
 
     switch (number) {
     case 1:
@@ -77,8 +81,8 @@ void Switches::Switch(int number) {
     case 7:
         if (on && !m_restoring && m_openOnFailPositions) {
             const auto [type, time] = m_openOnFailPositions();
-            m_ctx.WriteOption(Option::OpenOnFailedAttemptsType, QString::number(type));
-            m_ctx.WriteOption(Option::OpenOnFailedAttemptsTime, QString::number(time));
+            m_options.WriteOption(Option::OpenOnFailedAttemptsType, QString::number(type));
+            m_options.WriteOption(Option::OpenOnFailedAttemptsTime, QString::number(time));
         }
         break;
     default:
@@ -88,30 +92,29 @@ void Switches::Switch(int number) {
 
 // The autostart entry names the installed launcher, whatever this program's file is called.
 void Switches::startAtLogon(bool on) {
-    const AutostartEntry entry(m_ctx.platform().autostartDir);
+    const AutostartEntry entry(m_platform.autostartDir);
     if (on) {
-        if (std::optional<Error> e =
-                entry.write(m_ctx.platform().appDir + QStringLiteral("tarnwick")))
-            m_ctx.reportError(QStringLiteral("[P_WriteOutsideRegistry/%1] Error %2.")
-                                  .arg(e->kindName(), e->message),
-                              Priority::Result, QStringLiteral("ReadMore"));
+        if (std::optional<Error> e = entry.write(m_platform.appDir + QStringLiteral("tarnwick")))
+            m_reporter.reportError(QStringLiteral("[P_WriteOutsideRegistry/%1] Error %2.")
+                                       .arg(e->kindName(), e->message),
+                                   Priority::Result, QStringLiteral("ReadMore"));
     } else if (std::optional<Error> e = entry.remove()) {
-        m_ctx.reportError(
+        m_reporter.reportError(
             QStringLiteral("[P_DeleteRegistryKey/%1] %2").arg(e->kindName(), e->message),
             Priority::Result, QStringLiteral("ReadMore"));
     }
 }
 
 void Switches::hideHostsFile(bool on) {
-    const QString hosts = m_ctx.ReadOption(Option::HostsPath);
+    const QString hosts = m_options.ReadOption(Option::HostsPath);
     const std::optional<Error> e = on ? HiddenList::hide(hosts) : HiddenList::unhide(hosts);
     if (!e) {
-        m_ctx.UpdateStatus(m_ctx.LoadTranslation(on ? QStringLiteral("HostsFileHidden")
-                                                    : QStringLiteral("HostsFileUnhide")),
-                           StatusIcon::Info, Priority::Result);
+        m_reporter.UpdateStatus(m_reporter.LoadTranslation(on ? QStringLiteral("HostsFileHidden")
+                                                              : QStringLiteral("HostsFileUnhide")),
+                                StatusIcon::Info, Priority::Result);
         return;
     }
-    m_ctx.reportError(
+    m_reporter.reportError(
         failureText(on ? QStringLiteral("P_Switch[6]_Hide") : QStringLiteral("P_Switch[6]_UnHide"),
                     e->kindName(), e->message),
         Priority::Minor, QStringLiteral("ReadMore"));
@@ -122,7 +125,7 @@ void Switches::optionsLoaded() {
     for (int number : {1, 2, 3, 4, 5, 6, 7, 9}) {
         const bool stored = number == 1 ? m_registry.ReadRegistry(QStringLiteral("Security")) ==
                                               QLatin1String("true")
-                                        : m_ctx.optionIsTrue(*optionOf(number));
+                                        : m_options.isTrue(*optionOf(number));
         if (stored) {
             m_on[number - 1] = false;
             Switch(number);

@@ -6,7 +6,9 @@
 #include <array>
 #include <functional>
 
-class AppContext;
+class FailureReporter;
+class Options;
+class Platform;
 class Registry;
 
 // The nine on/off settings. Switch(n) toggles switch n (1 to 9), stores it and carries out its
@@ -14,7 +16,8 @@ class Registry;
 class Switches : public QObject, public StartupHooks {
     Q_OBJECT
 public:
-    Switches(AppContext& ctx, Registry& registry, QObject* parent = nullptr);
+    Switches(FailureReporter& reporter, Options& options, const Platform& platform,
+             Registry& registry, QObject* parent = nullptr);
 
     // Toggles switch number; any number outside 1 to 9 does nothing.
     void Switch(int number);
@@ -37,7 +40,9 @@ private:
     void startAtLogon(bool on);
     void hideHostsFile(bool on);
 
-    AppContext& m_ctx;
+    FailureReporter& m_reporter;
+    Options& m_options;
+    const Platform& m_platform;
     Registry& m_registry;
     std::array<bool, 9> m_on{};
     std::function<std::pair<int, int>()> m_openOnFailPositions;

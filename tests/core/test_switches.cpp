@@ -14,7 +14,9 @@
 namespace {
 
 struct SwitchesFixture {
-    SwitchesFixture() : registry(f.ctx, f.app.platform.registryDir), switches(f.ctx, registry) {
+    SwitchesFixture()
+        : registry(f.ctx, f.app.platform.registryDir),
+          switches(f.ctx, f.options, f.app.platform, registry) {
         QDir().mkpath(f.app.platform.autostartDir);
     }
     QString option(const char* name) const { return f.options.ReadOption(QLatin1String(name)); }

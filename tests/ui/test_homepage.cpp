@@ -40,6 +40,9 @@ struct Home {
         writeFileBytes(f.app.hostsPath(), file);
         f.app.setOption("ShowHelp", showHelp);
         f.app.setOption("OpeningTab", "1");
+        // The online check's one-second timer would put its own status text over the page's
+        // once start-up takes longer than that (a loaded machine, the sanitizer build).
+        f.app.setOption("CheckForUpdates", "false");
         if (!f.start())
             qFatal("the window did not start");
         f.main().show();
