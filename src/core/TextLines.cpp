@@ -1,5 +1,7 @@
 #include "TextLines.h"
 
+#include "HugePages.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -28,8 +30,11 @@ TextLines TextLines::fromBytes(QByteArray data) {
         return t;
     const char* p = data.constData();
     const char* const end = p + data.size();
-    t.m_lines.reserve(data.size() / 32 + 16);
-    t.m_ends.reserve(data.size() / 32 + 16);
+    // Room for lines of 16 bytes on average: hosts lines are longer, and room that is not
+    // filled is never touched.
+    reserveOnHugePages(t.m_lines, data.size() / 16 + 16);
+    t.m_ends = byteArrayOnHugePages(data.size() / 16 + 16);
+    t.m_ends.resize(0);
     qsizetype counts[4] = {};
     while (p < end) {
         auto* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
@@ -63,8 +68,8 @@ QByteArray TextLines::toBytes() const {
     qsizetype total = 0;
     for (const QByteArrayView& l : m_lines)
         total += l.size() + 2;
-    QByteArray out;
-    out.reserve(total);
+    QByteArray out = byteArrayOnHugePages(total);
+    out.resize(0);
     const qsizetype last = m_lines.size() - 1;
     LineEnd previous = LineEnd::None;
     for (qsizetype i = 0; i <= last; ++i) {
@@ -150,10 +155,9 @@ std::optional<QByteArray> readWholeFile(const QString& path, Error* error) {
             *error = errorFromErrno(ErrorKind::EFOpenError, err);
         return std::nullopt;
     }
-    QByteArray data;
     // One byte more than the file, so reaching its end does not double the buffer.
-    qsizetype capacity = st.st_size > 0 ? qsizetype(st.st_size) + 1 : 4096;
-    data.resize(capacity);
+    const qsizetype capacity = st.st_size > 0 ? qsizetype(st.st_size) + 1 : 4096;
+    QByteArray data = byteArrayOnHugePages(capacity);
     qsizetype used = 0;
     for (;;) {
         if (used == data.size())
