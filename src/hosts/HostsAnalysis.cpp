@@ -3,6 +3,7 @@
 #include "services/AppContext.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -12,17 +13,41 @@ std::string_view view(QByteArrayView text) {
     return std::string_view(text.data(), size_t(text.size()));
 }
 
-// The loopback rule: the first marker found decides, and the domain is what follows it.
-bool loopbackDomain(std::string_view line, std::string_view* rest) {
-    static constexpr std::string_view markers[] = {"127.0.0.1", "::1", "localhost"};
-    for (std::string_view marker : markers) {
-        const size_t at = line.find(marker);
-        if (at != std::string_view::npos) {
-            *rest = line.substr(at + marker.size());
-            return true;
-        }
+// Where marker first occurs in line, or npos. Like std::string_view::find, with the marker's
+// length known here, so the comparison after each candidate first byte is a few loads.
+template <size_t N> size_t findMarker(std::string_view line, const char (&marker)[N]) {
+    constexpr size_t length = N - 1;
+    if (line.size() < length)
+        return std::string_view::npos;
+    const char* const begin = line.data();
+    const char* const last = begin + line.size() - length; // the last place it can start
+    for (const char* p = begin; p <= last; ++p) {
+        p = static_cast<const char*>(std::memchr(p, marker[0], size_t(last - p) + 1));
+        if (!p)
+            break;
+        if (std::memcmp(p + 1, marker + 1, length - 1) == 0)
+            return size_t(p - begin);
     }
-    return false;
+    return std::string_view::npos;
+}
+
+// The loopback rule: the first marker found decides (in the order 127.0.0.1, ::1, localhost),
+// and the domain is what follows its first occurrence.
+bool loopbackDomain(std::string_view line, std::string_view* rest) {
+    size_t at = findMarker(line, "127.0.0.1");
+    size_t length = 9;
+    if (at == std::string_view::npos) {
+        at = findMarker(line, "::1");
+        length = 3;
+    }
+    if (at == std::string_view::npos) {
+        at = findMarker(line, "localhost");
+        length = 9;
+    }
+    if (at == std::string_view::npos)
+        return false;
+    *rest = line.substr(at + length);
+    return true;
 }
 
 void scan(const TextLines& lines, DomainLists& lists);
@@ -89,7 +114,7 @@ void scan(const TextLines& lines, DomainLists& lists) {
     QByteArray withoutSpaces;
     for (QByteArrayView bytesOfLine : lines.lines()) {
         const std::string_view line = view(bytesOfLine);
-        if (line.empty() || line.find('#') != std::string_view::npos)
+        if (line.empty() || std::memchr(line.data(), '#', line.size()))
             continue;
         std::string_view domain;
         if (loopbackDomain(line, &domain)) {
