@@ -33,6 +33,23 @@ TextLines TextLines::fromBytes(QByteArray data) {
     // Room for lines of 16 bytes on average: hosts lines are longer, and room that is not
     // filled is never touched.
     reserveOnHugePages(t.m_lines, data.size() / 16 + 16);
+    if (!std::memchr(p, '\r', size_t(end - p))) {
+        // The usual file, LF only: one search per line, and every line ends with LF but
+        // perhaps the last.
+        while (p < end) {
+            auto* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+            const char* stop = lf ? lf : end;
+            t.m_lines.append(QByteArrayView(p, stop - p));
+            p = stop + 1;
+        }
+        const qsizetype count = t.m_lines.size();
+        t.m_ends = byteArrayOnHugePages(count);
+        std::memset(t.m_ends.data(), char(LineEnd::LF), size_t(count));
+        if (data.back() != '\n')
+            t.m_ends[count - 1] = char(LineEnd::None);
+        t.m_blocks.append(std::move(data));
+        return t;
+    }
     t.m_ends = byteArrayOnHugePages(data.size() / 16 + 16);
     t.m_ends.resize(0);
     qsizetype counts[4] = {};
