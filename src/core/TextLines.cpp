@@ -3,6 +3,7 @@
 #include "HugePages.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,7 +21,7 @@ QByteArrayView terminator(LineEnd end) {
     case LineEnd::None:
         break;
     }
-    return {};
+    return QByteArrayView("", 0);
 }
 } // namespace
 
@@ -86,12 +87,27 @@ QByteArray TextLines::toBytes() const {
     for (const QByteArrayView& l : m_lines)
         total += l.size() + 2;
     QByteArray out = byteArrayOnHugePages(total);
-    out.resize(0);
+    char* const begin = out.data();
+    char* to = begin;
+    // Lines read from a file lie in its block, each followed by its terminator: a run of them
+    // still in the block's order is copied at once.
+    uintptr_t fileBegin = 0, fileEnd = 0;
+    if (!m_blocks.isEmpty()) {
+        fileBegin = reinterpret_cast<uintptr_t>(m_blocks.first().constData());
+        fileEnd = fileBegin + uintptr_t(m_blocks.first().size());
+    }
+    const char* runBegin = nullptr;
+    const char* runEnd = nullptr;
+    auto copyRun = [&] {
+        if (runEnd != runBegin)
+            std::memcpy(to, runBegin, size_t(runEnd - runBegin));
+        to += runEnd - runBegin;
+        runBegin = runEnd = nullptr;
+    };
     const qsizetype last = m_lines.size() - 1;
     LineEnd previous = LineEnd::None;
     for (qsizetype i = 0; i <= last; ++i) {
         const QByteArrayView line = m_lines.at(i);
-        out.append(line);
         LineEnd end = LineEnd(m_ends.at(i));
         // Only a last, non-empty line may go without a terminator: an empty one would vanish.
         if (end == LineEnd::None && (i < last || line.isEmpty()))
@@ -99,9 +115,29 @@ QByteArray TextLines::toBytes() const {
         // An empty line ended by LF after a lone CR would read back as one CR LF.
         if (end == LineEnd::LF && line.isEmpty() && previous == LineEnd::CR)
             end = LineEnd::CRLF;
-        out.append(terminator(end));
         previous = end;
+        const QByteArrayView ending = terminator(end);
+        const uintptr_t at = reinterpret_cast<uintptr_t>(line.data());
+        const uintptr_t stop = at + uintptr_t(line.size() + ending.size());
+        if (at >= fileBegin && stop <= fileEnd && !ending.isEmpty() &&
+            std::memcmp(line.data() + line.size(), ending.data(), size_t(ending.size())) == 0) {
+            if (line.data() != runEnd) {
+                copyRun();
+                runBegin = line.data();
+            }
+            runEnd = line.data() + line.size() + ending.size();
+            continue;
+        }
+        copyRun();
+        if (!line.isEmpty())
+            std::memcpy(to, line.data(), size_t(line.size()));
+        to += line.size();
+        if (!ending.isEmpty())
+            std::memcpy(to, ending.data(), size_t(ending.size()));
+        to += ending.size();
     }
+    copyRun();
+    out.resize(to - begin);
     return out;
 }
 

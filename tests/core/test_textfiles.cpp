@@ -30,6 +30,8 @@ private Q_SLOTS:
     void bindMountedTarget();
     void bindMountedTargetOnFullDisk();
     void editsKeepCopiesIndependent();
+    void editedFileSavesEveryLineAsItIs_data();
+    void editedFileSavesEveryLineAsItIs();
 
 private:
     bool m_ownMounts = false;
@@ -276,6 +278,40 @@ void TestTextFiles::editsKeepCopiesIndependent() {
     b.insert(0, "zero");
     QCOMPARE(a.toBytes(), QByteArray("TWO\nthree\nfour\n"));
     QCOMPARE(b.toBytes(), QByteArray("zero\none\ntwo\nthree\n"));
+}
+
+// Lines still lying in the file's bytes are saved from there in runs; whatever an edit moved,
+// removed or re-ended is written as it now is.
+void TestTextFiles::editedFileSavesEveryLineAsItIs_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("middle line removed")
+        << QByteArray("a\nb\nc\n") << "remove b" << QByteArray("a\nc\n");
+    QTest::newRow("line end changed")
+        << QByteArray("a\nb\nc\n") << "CR LF after b" << QByteArray("a\nb\r\nc\n");
+    QTest::newRow("line shortened")
+        << QByteArray("a\nbb\nc") << "b for bb" << QByteArray("a\nb\nc");
+    QTest::newRow("unended last line no longer last")
+        << QByteArray("a\r\nb") << "append c" << QByteArray("a\r\nb\r\nc\r\n");
+    QTest::newRow("empty LF line after a removed line")
+        << QByteArray("a\rb\n\n") << "remove b" << QByteArray("a\r\r\n");
+}
+
+void TestTextFiles::editedFileSavesEveryLineAsItIs() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, edit);
+    QFETCH(QByteArray, saved);
+    TextLines lines = TextLines::fromBytes(file);
+    if (edit == QLatin1String("remove b"))
+        lines.retain([](qsizetype, QByteArrayView line) { return line != "b"; });
+    else if (edit == QLatin1String("CR LF after b"))
+        lines.setLineEnd(1, LineEnd::CRLF);
+    else if (edit == QLatin1String("b for bb"))
+        QVERIFY(lines.replace(1, "b"));
+    else
+        QVERIFY(lines.append("c"));
+    QCOMPARE(lines.toBytes(), saved);
 }
 
 QTEST_GUILESS_MAIN(TestTextFiles)
