@@ -120,7 +120,8 @@ QByteArray TextLines::toBytes() const {
         const uintptr_t at = reinterpret_cast<uintptr_t>(line.data());
         const uintptr_t stop = at + uintptr_t(line.size() + ending.size());
         if (at >= fileBegin && stop <= fileEnd && !ending.isEmpty() &&
-            std::memcmp(line.data() + line.size(), ending.data(), size_t(ending.size())) == 0) {
+            line.data()[line.size()] == ending[0] &&
+            (ending.size() == 1 || line.data()[line.size() + 1] == ending[1])) {
             if (line.data() != runEnd) {
                 copyRun();
                 runBegin = line.data();
