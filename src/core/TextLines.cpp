@@ -82,15 +82,9 @@ TextLines TextLines::fromBytes(QByteArray data) {
     return t;
 }
 
-QByteArray TextLines::toBytes() const {
-    qsizetype total = 0;
-    for (const QByteArrayView& l : m_lines)
-        total += l.size() + 2;
-    QByteArray out = byteArrayOnHugePages(total);
-    char* const begin = out.data();
-    char* to = begin;
+template <typename Piece> void TextLines::walkPieces(Piece piece) const {
     // Lines read from a file lie in its block, each followed by its terminator: a run of them
-    // still in the block's order is copied at once.
+    // still in the block's order is one piece.
     uintptr_t fileBegin = 0, fileEnd = 0;
     if (!m_blocks.isEmpty()) {
         fileBegin = reinterpret_cast<uintptr_t>(m_blocks.first().constData());
@@ -98,12 +92,6 @@ QByteArray TextLines::toBytes() const {
     }
     const char* runBegin = nullptr;
     const char* runEnd = nullptr;
-    auto copyRun = [&] {
-        if (runEnd != runBegin)
-            std::memcpy(to, runBegin, size_t(runEnd - runBegin));
-        to += runEnd - runBegin;
-        runBegin = runEnd = nullptr;
-    };
     const qsizetype last = m_lines.size() - 1;
     LineEnd previous = LineEnd::None;
     for (qsizetype i = 0; i <= last; ++i) {
@@ -123,23 +111,50 @@ QByteArray TextLines::toBytes() const {
             line.data()[line.size()] == ending[0] &&
             (ending.size() == 1 || line.data()[line.size() + 1] == ending[1])) {
             if (line.data() != runEnd) {
-                copyRun();
+                if (runEnd != runBegin && !piece(QByteArrayView(runBegin, runEnd - runBegin)))
+                    return;
                 runBegin = line.data();
             }
             runEnd = line.data() + line.size() + ending.size();
             continue;
         }
-        copyRun();
-        if (!line.isEmpty())
-            std::memcpy(to, line.data(), size_t(line.size()));
-        to += line.size();
-        if (!ending.isEmpty())
-            std::memcpy(to, ending.data(), size_t(ending.size()));
-        to += ending.size();
+        if (runEnd != runBegin && !piece(QByteArrayView(runBegin, runEnd - runBegin)))
+            return;
+        runBegin = runEnd = nullptr;
+        if ((!line.isEmpty() && !piece(line)) || (!ending.isEmpty() && !piece(ending)))
+            return;
     }
-    copyRun();
-    out.resize(to - begin);
+    if (runEnd != runBegin)
+        piece(QByteArrayView(runBegin, runEnd - runBegin));
+}
+
+QByteArray TextLines::toBytes() const {
+    qsizetype total = 0;
+    for (const QByteArrayView& l : m_lines)
+        total += l.size() + 2;
+    QByteArray out = byteArrayOnHugePages(total);
+    char* to = out.data();
+    walkPieces([&to](QByteArrayView piece) {
+        std::memcpy(to, piece.data(), size_t(piece.size()));
+        to += piece.size();
+        return true;
+    });
+    out.resize(to - out.constData());
     return out;
+}
+
+bool TextLines::toPieces(QList<QByteArrayView>* out, qsizetype limit) const {
+    QList<QByteArrayView> pieces;
+    bool fits = true;
+    walkPieces([&](QByteArrayView piece) {
+        fits = pieces.size() < limit;
+        if (fits)
+            pieces.append(piece);
+        return fits;
+    });
+    if (fits)
+        *out = std::move(pieces);
+    return fits;
 }
 
 bool TextLines::holdsLineBreak(QByteArrayView line) {

@@ -32,6 +32,7 @@ private Q_SLOTS:
     void editsKeepCopiesIndependent();
     void editedFileSavesEveryLineAsItIs_data();
     void editedFileSavesEveryLineAsItIs();
+    void savedFromPieces();
 
 private:
     bool m_ownMounts = false;
@@ -312,6 +313,31 @@ void TestTextFiles::editedFileSavesEveryLineAsItIs() {
     else
         QVERIFY(lines.append("c"));
     QCOMPARE(lines.toBytes(), saved);
+    QList<QByteArrayView> pieces;
+    QVERIFY(lines.toPieces(&pieces, 100));
+    QByteArray joined;
+    for (QByteArrayView piece : pieces)
+        joined.append(piece);
+    QCOMPARE(joined, saved);
+}
+
+// A list whose lines were set one by one is many pieces: past the limit the caller copies;
+// within it, more pieces than one system call takes, and empty ones, still make the file.
+void TestTextFiles::savedFromPieces() {
+    TextLines lines = TextLines::fromBytes("first\n");
+    for (int i = 0; i < 3000; ++i)
+        QVERIFY(lines.append(QByteArray::number(i)));
+    QList<QByteArrayView> pieces{"untouched"};
+    QVERIFY(!lines.toPieces(&pieces, 100));
+    QCOMPARE(pieces.size(), 1);
+    QVERIFY(lines.toPieces(&pieces, 10000));
+    QCOMPARE(pieces.size(), 1 + 2 * 3000);
+    pieces.insert(1, QByteArrayView());
+    pieces.append(QByteArrayView());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("hosts"));
+    QVERIFY(!replaceFileContents(path, pieces));
+    QCOMPARE(readFileBytes(path), lines.toBytes());
 }
 
 QTEST_GUILESS_MAIN(TestTextFiles)
