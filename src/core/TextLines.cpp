@@ -2,12 +2,16 @@
 
 #include "HugePages.h"
 
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 QByteArrayView terminator(LineEnd end) {
@@ -35,13 +39,30 @@ TextLines TextLines::fromBytes(QByteArray data) {
     // filled is never touched.
     reserveOnHugePages(t.m_lines, data.size() / 16 + 16);
     if (!std::memchr(p, '\r', size_t(end - p))) {
-        // The usual file, LF only: one search per line, and every line ends with LF but
-        // perhaps the last.
-        while (p < end) {
+        // The usual file, LF only: every line ends with LF but perhaps the last.
+        const char* lineStart = p;
+#if defined(__SSE2__)
+        // 64 bytes at a time: a bit for each LF, and a line for each bit.
+        const __m128i lfs = _mm_set1_epi8('\n');
+        const auto lfBits = [lfs](const char* at) {
+            return uint64_t(unsigned(_mm_movemask_epi8(
+                _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), lfs))));
+        };
+        for (; end - p >= 64; p += 64) {
+            uint64_t bits =
+                lfBits(p) | lfBits(p + 16) << 16 | lfBits(p + 32) << 32 | lfBits(p + 48) << 48;
+            for (; bits != 0; bits &= bits - 1) {
+                const char* lf = p + std::countr_zero(bits);
+                t.m_lines.append(QByteArrayView(lineStart, lf - lineStart));
+                lineStart = lf + 1;
+            }
+        }
+#endif
+        while (lineStart < end) { // no LF between lineStart and p
             auto* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
             const char* stop = lf ? lf : end;
-            t.m_lines.append(QByteArrayView(p, stop - p));
-            p = stop + 1;
+            t.m_lines.append(QByteArrayView(lineStart, stop - lineStart));
+            lineStart = p = stop + 1;
         }
         const qsizetype count = t.m_lines.size();
         t.m_ends = byteArrayOnHugePages(count);

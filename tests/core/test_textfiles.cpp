@@ -33,6 +33,8 @@ private Q_SLOTS:
     void editedFileSavesEveryLineAsItIs_data();
     void editedFileSavesEveryLineAsItIs();
     void savedFromPieces();
+    void longFileSplitsIntoItsLines_data();
+    void longFileSplitsIntoItsLines();
 
 private:
     bool m_ownMounts = false;
@@ -338,6 +340,32 @@ void TestTextFiles::savedFromPieces() {
     const QString path = dir.filePath(QStringLiteral("hosts"));
     QVERIFY(!replaceFileContents(path, pieces));
     QCOMPARE(readFileBytes(path), lines.toBytes());
+}
+
+// Files are split in steps of 64 bytes: lines of every length up to beyond two steps, empty
+// ones among them, fall on every place of a step.
+void TestTextFiles::longFileSplitsIntoItsLines_data() {
+    QTest::addColumn<QByteArray>("end");
+    QTest::newRow("LF") << QByteArray("\n");
+    QTest::newRow("CR LF") << QByteArray("\r\n");
+}
+
+void TestTextFiles::longFileSplitsIntoItsLines() {
+    QFETCH(QByteArray, end);
+    QList<QByteArray> expected;
+    QByteArray file;
+    for (int i = 0; i < 600; ++i) {
+        expected.append(QByteArray(i * 7 % 151, char('a' + i % 26)));
+        file += expected.last() + end;
+    }
+    for (const bool lastEnded : {true, false}) {
+        const QByteArray bytes = lastEnded ? file : file.chopped(end.size());
+        const TextLines lines = TextLines::fromBytes(bytes);
+        QCOMPARE(lines.size(), expected.size());
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            QCOMPARE(lines.at(i).toByteArray(), expected[i]);
+        QCOMPARE(lines.toBytes(), bytes);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTextFiles)
