@@ -36,6 +36,10 @@ double fastestMs(int repeats, const std::function<void()>& fn);
 // Milliseconds of one run of fn.
 double elapsedMs(const std::function<void()>& fn);
 
+// Child mode of the benchmark program: reads and analyses the file once in this fresh process
+// and prints "<milliseconds> <minor faults>" of that work.
+int loadAndAnalyseOnce(const QString& hostsPath);
+
 using BenchCase = void (*)(const BenchFile& file, BenchTable& table);
 
 // Registers a case at static initialisation: `static BenchRegistration r("name", &run);`

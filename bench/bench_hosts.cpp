@@ -12,9 +12,14 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 // Options, English texts and a save target in a temporary folder.
@@ -161,7 +166,62 @@ void freshMemory(const BenchFile& file, BenchTable& table) {
                  }));
 }
 
+long minorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// The resident set of this process in bytes (huge pages count as what they hold).
+double residentBytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// Load and analysis as a program meets them: once, in a process of its own, where every page
+// the work needs is touched for the first time.
+void freshProcess(const BenchFile& file, BenchTable& table) {
+    double best = 1e300, residentMb = 0, faults = 0;
+    for (int r = 0; r < kRepeats; ++r) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--load-analyse"), file.path});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0)
+            qFatal("load run failed: %s", child.readAllStandardError().constData());
+        const QList<QByteArray> words = child.readAllStandardOutput().simplified().split(' ');
+        if (words.size() != 3)
+            qFatal("unexpected output of the load run");
+        best = std::min(best, words[0].toDouble());
+        faults = words[1].toDouble();
+        residentMb = words[2].toDouble() / 1e6;
+    }
+    table.record(QStringLiteral("load + AnalyseHosts, fresh process"), file.lines, best);
+    table.record(QStringLiteral("  of which MB made resident"), file.lines, residentMb);
+    table.record(QStringLiteral("  of which page faults (thousands)"), file.lines, faults / 1000);
+}
+
 BenchRegistration memory("fresh memory", &freshMemory);
+BenchRegistration fresh("fresh process", &freshProcess);
 BenchRegistration core("hosts core", &hostsCore);
 BenchRegistration page("home page", &homePage);
 } // namespace
+
+int loadAndAnalyseOnce(const QString& hostsPath) {
+    CoreServices s;
+    DomainLists lists;
+    const long faults = minorFaults();
+    const double resident = residentBytes();
+    QElapsedTimer timer;
+    timer.start();
+    Error error;
+    std::optional<TextLines> lines = readTextFile(hostsPath, &error);
+    if (!lines)
+        qFatal("cannot read %s", qPrintable(hostsPath));
+    AnalyseHosts(s.ctx, *lines, lists, false);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    std::printf("%.3f %ld %.0f\n", ms, minorFaults() - faults, residentBytes() - resident);
+    return 0;
+}

@@ -207,6 +207,8 @@ int main(int argc, char* argv[]) {
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 3 && args[1] == QLatin1String("--peak-memory"))
         return peakMemory(args[2]);
+    if (args.size() == 3 && args[1] == QLatin1String("--load-analyse"))
+        return loadAndAnalyseOnce(args[2]);
 
     QTemporaryDir dir;
     QList<BenchFile> files;
@@ -229,8 +231,13 @@ int main(int argc, char* argv[]) {
     }
     std::fflush(stdout);
 
+    // TARNWICK_BENCH_ONLY="hosts core,tarnwick-cli" runs only the cases named.
+    const QStringList only =
+        qEnvironmentVariable("TARNWICK_BENCH_ONLY").split(QLatin1Char(','), Qt::SkipEmptyParts);
     BenchTable table;
     for (const Registered& c : registry()) {
+        if (!only.isEmpty() && !only.contains(QLatin1String(c.name)))
+            continue;
         for (const BenchFile& file : files) {
             std::printf("running %s on %lld lines\n", c.name, static_cast<long long>(file.lines));
             std::fflush(stdout);

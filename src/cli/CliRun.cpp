@@ -182,7 +182,10 @@ int CliRun::domainActions(DomainAction action) {
         return failed;
     TextLines& lines = m_store.lines();
     DomainLists& lists = m_store.domains();
-    AnalyseHosts(m_ctx, lines, lists, false);
+    // Only block and boost look at the lists (to refuse a domain already there).
+    const bool listsUsed = action == DomainAction::Block || action == DomainAction::Boost;
+    if (listsUsed)
+        AnalyseHosts(m_ctx, lines, lists, false);
     const QByteArray address = m_args.address;
     AddressLookup lookup;
     if (!address.isEmpty())
@@ -204,7 +207,7 @@ int CliRun::domainActions(DomainAction action) {
                 if (!m_args.dryRun || s.icon == StatusIcon::Warning || s.icon == StatusIcon::Error)
                     m_notifier.show(s);
             }
-            if (i + 1 < m_args.operands.size())
+            if (listsUsed && i + 1 < m_args.operands.size())
                 AnalyseHosts(m_ctx, lines, lists, false);
             continue;
         }

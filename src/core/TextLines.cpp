@@ -1,10 +1,17 @@
 #include "TextLines.h"
 
+#include "HugePages.h"
+
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 QByteArrayView terminator(LineEnd end) {
@@ -18,7 +25,7 @@ QByteArrayView terminator(LineEnd end) {
     case LineEnd::None:
         break;
     }
-    return {};
+    return QByteArrayView("", 0);
 }
 } // namespace
 
@@ -28,8 +35,45 @@ TextLines TextLines::fromBytes(QByteArray data) {
         return t;
     const char* p = data.constData();
     const char* const end = p + data.size();
-    t.m_lines.reserve(data.size() / 32 + 16);
-    t.m_ends.reserve(data.size() / 32 + 16);
+    // Room for lines of 16 bytes on average: hosts lines are longer, and room that is not
+    // filled is never touched.
+    reserveOnHugePages(t.m_lines, data.size() / 16 + 16);
+    if (!std::memchr(p, '\r', size_t(end - p))) {
+        // The usual file, LF only: every line ends with LF but perhaps the last.
+        const char* lineStart = p;
+#if defined(__SSE2__)
+        // 64 bytes at a time: a bit for each LF, and a line for each bit.
+        const __m128i lfs = _mm_set1_epi8('\n');
+        const auto lfBits = [lfs](const char* at) {
+            return uint64_t(unsigned(_mm_movemask_epi8(
+                _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), lfs))));
+        };
+        for (; end - p >= 64; p += 64) {
+            uint64_t bits =
+                lfBits(p) | lfBits(p + 16) << 16 | lfBits(p + 32) << 32 | lfBits(p + 48) << 48;
+            for (; bits != 0; bits &= bits - 1) {
+                const char* lf = p + std::countr_zero(bits);
+                t.m_lines.append(QByteArrayView(lineStart, lf - lineStart));
+                lineStart = lf + 1;
+            }
+        }
+#endif
+        while (lineStart < end) { // no LF between lineStart and p
+            auto* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+            const char* stop = lf ? lf : end;
+            t.m_lines.append(QByteArrayView(lineStart, stop - lineStart));
+            lineStart = p = stop + 1;
+        }
+        const qsizetype count = t.m_lines.size();
+        t.m_ends = byteArrayOnHugePages(count);
+        std::memset(t.m_ends.data(), char(LineEnd::LF), size_t(count));
+        if (data.back() != '\n')
+            t.m_ends[count - 1] = char(LineEnd::None);
+        t.m_blocks.append(std::move(data));
+        return t;
+    }
+    t.m_ends = byteArrayOnHugePages(data.size() / 16 + 16);
+    t.m_ends.resize(0);
     qsizetype counts[4] = {};
     while (p < end) {
         auto* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
@@ -59,17 +103,20 @@ TextLines TextLines::fromBytes(QByteArray data) {
     return t;
 }
 
-QByteArray TextLines::toBytes() const {
-    qsizetype total = 0;
-    for (const QByteArrayView& l : m_lines)
-        total += l.size() + 2;
-    QByteArray out;
-    out.reserve(total);
+template <typename Piece> void TextLines::walkPieces(Piece piece) const {
+    // Lines read from a file lie in its block, each followed by its terminator: a run of them
+    // still in the block's order is one piece.
+    uintptr_t fileBegin = 0, fileEnd = 0;
+    if (!m_blocks.isEmpty()) {
+        fileBegin = reinterpret_cast<uintptr_t>(m_blocks.first().constData());
+        fileEnd = fileBegin + uintptr_t(m_blocks.first().size());
+    }
+    const char* runBegin = nullptr;
+    const char* runEnd = nullptr;
     const qsizetype last = m_lines.size() - 1;
     LineEnd previous = LineEnd::None;
     for (qsizetype i = 0; i <= last; ++i) {
         const QByteArrayView line = m_lines.at(i);
-        out.append(line);
         LineEnd end = LineEnd(m_ends.at(i));
         // Only a last, non-empty line may go without a terminator: an empty one would vanish.
         if (end == LineEnd::None && (i < last || line.isEmpty()))
@@ -77,10 +124,58 @@ QByteArray TextLines::toBytes() const {
         // An empty line ended by LF after a lone CR would read back as one CR LF.
         if (end == LineEnd::LF && line.isEmpty() && previous == LineEnd::CR)
             end = LineEnd::CRLF;
-        out.append(terminator(end));
         previous = end;
+        const QByteArrayView ending = terminator(end);
+        const uintptr_t at = reinterpret_cast<uintptr_t>(line.data());
+        const uintptr_t stop = at + uintptr_t(line.size() + ending.size());
+        if (at >= fileBegin && stop <= fileEnd && !ending.isEmpty() &&
+            line.data()[line.size()] == ending[0] &&
+            (ending.size() == 1 || line.data()[line.size() + 1] == ending[1])) {
+            if (line.data() != runEnd) {
+                if (runEnd != runBegin && !piece(QByteArrayView(runBegin, runEnd - runBegin)))
+                    return;
+                runBegin = line.data();
+            }
+            runEnd = line.data() + line.size() + ending.size();
+            continue;
+        }
+        if (runEnd != runBegin && !piece(QByteArrayView(runBegin, runEnd - runBegin)))
+            return;
+        runBegin = runEnd = nullptr;
+        if ((!line.isEmpty() && !piece(line)) || (!ending.isEmpty() && !piece(ending)))
+            return;
     }
+    if (runEnd != runBegin)
+        piece(QByteArrayView(runBegin, runEnd - runBegin));
+}
+
+QByteArray TextLines::toBytes() const {
+    qsizetype total = 0;
+    for (const QByteArrayView& l : m_lines)
+        total += l.size() + 2;
+    QByteArray out = byteArrayOnHugePages(total);
+    char* to = out.data();
+    walkPieces([&to](QByteArrayView piece) {
+        std::memcpy(to, piece.data(), size_t(piece.size()));
+        to += piece.size();
+        return true;
+    });
+    out.resize(to - out.constData());
     return out;
+}
+
+bool TextLines::toPieces(QList<QByteArrayView>* out, qsizetype limit) const {
+    QList<QByteArrayView> pieces;
+    bool fits = true;
+    walkPieces([&](QByteArrayView piece) {
+        fits = pieces.size() < limit;
+        if (fits)
+            pieces.append(piece);
+        return fits;
+    });
+    if (fits)
+        *out = std::move(pieces);
+    return fits;
 }
 
 bool TextLines::holdsLineBreak(QByteArrayView line) {
@@ -150,10 +245,9 @@ std::optional<QByteArray> readWholeFile(const QString& path, Error* error) {
             *error = errorFromErrno(ErrorKind::EFOpenError, err);
         return std::nullopt;
     }
-    QByteArray data;
     // One byte more than the file, so reaching its end does not double the buffer.
-    qsizetype capacity = st.st_size > 0 ? qsizetype(st.st_size) + 1 : 4096;
-    data.resize(capacity);
+    const qsizetype capacity = st.st_size > 0 ? qsizetype(st.st_size) + 1 : 4096;
+    QByteArray data = byteArrayOnHugePages(capacity);
     qsizetype used = 0;
     for (;;) {
         if (used == data.size())

@@ -31,6 +31,11 @@ public:
     // Every line followed by its own terminator; a line without one that is no longer last
     // gets the prevailing terminator.
     QByteArray toBytes() const;
+    // The bytes of toBytes() as consecutive views: runs of lines that still lie in their block
+    // in order, the other lines and their terminators. The views stay valid while this list
+    // and its copies are not changed. False (out unchanged) when more than limit views would be
+    // needed: a list most of whose lines were set one by one is better copied.
+    bool toPieces(QList<QByteArrayView>* out, qsizetype limit) const;
 
     // The terminator new lines get: the one most lines were read with (LF on a tie or when
     // nothing was read).
@@ -76,6 +81,8 @@ public:
 
 private:
     QByteArrayView store(QByteArrayView line);
+    // Calls piece(view) for the bytes of toBytes() in order; stops when piece returns false.
+    template <typename Piece> void walkPieces(Piece piece) const;
 
     QList<QByteArray> m_blocks;
     QList<QByteArrayView> m_lines;

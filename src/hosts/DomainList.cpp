@@ -3,6 +3,8 @@
 #include "core/AsciiCase.h"
 #include "core/TextLines.h"
 
+#include <string_view>
+
 void DomainList::shareStorageOf(const TextLines& lines) {
     m_storage = lines.storage();
 }
@@ -40,8 +42,13 @@ bool DomainList::joinedContains(QByteArrayView text) const {
     // Only a text holding a line break can run across entries.
     if (text.contains('\r') || text.contains('\n'))
         return joined().contains(text);
+    // std::string_view::find: a byte search for the first byte and a comparison, several times
+    // quicker than QByteArrayView::contains on short entries.
+    const std::string_view needle(text.data(), size_t(text.size()));
     for (QByteArrayView entry : m_entries) {
-        if (entry.contains(text))
+        if (entry.size() >= text.size() &&
+            std::string_view(entry.data(), size_t(entry.size())).find(needle) !=
+                std::string_view::npos)
             return true;
     }
     return false;

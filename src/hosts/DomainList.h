@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/HugePages.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -27,7 +29,8 @@ public:
     void removeAt(qsizetype i) { m_entries.removeAt(i); }
     // Empties the list; the entry array stays for the next filling unless a copy shares it.
     void clear();
-    void reserve(qsizetype entries) { m_entries.reserve(entries); }
+    // Room for entries; a big list's array goes on huge pages (see HugePages.h).
+    void reserve(qsizetype entries) { reserveOnHugePages(m_entries, entries); }
 
     // The entries joined by CR LF, without a terminator after the last.
     QByteArray joined() const;

@@ -79,7 +79,12 @@ std::optional<Error> HostsStore::reload() {
 }
 
 bool HostsStore::SaveHosts(const TextLines& lines) {
-    if (std::optional<Error> e = replaceFileContents(path(), lines.toBytes())) {
+    // Usually the file as read with a few lines changed: written from where its lines lie.
+    QList<QByteArrayView> pieces;
+    const std::optional<Error> e = lines.toPieces(&pieces, 4096)
+                                       ? replaceFileContents(path(), pieces)
+                                       : replaceFileContents(path(), lines.toBytes());
+    if (e) {
         if (e->kind == ErrorKind::EFCreateError && e->isAboutRights())
             m_ctx.reportFailure(QStringLiteral("P_SaveHosts"), QStringLiteral("EFCreateFile"),
                                 m_ctx.LoadTranslation(QStringLiteral("EFCreateError")),

@@ -1,12 +1,14 @@
 #include "FileSystem.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace fsio {
@@ -34,6 +36,49 @@ int writeAll(int fd, const QByteArray& content, off_t offset) {
         p += n;
         left -= n;
         offset += n;
+    }
+    return 0;
+}
+
+int writeAll(int fd, const QList<QByteArrayView>& pieces, off_t offset) {
+    constexpr int kBatch = IOV_MAX < 1024 ? IOV_MAX : 1024;
+    qsizetype next = 0; // the first piece not yet written whole
+    qsizetype done = 0; // bytes of that piece already written
+    auto skipWritten = [&] {
+        while (next < pieces.size() && pieces.at(next).size() == done) {
+            ++next;
+            done = 0;
+        }
+    };
+    skipWritten();
+    while (next < pieces.size()) {
+        iovec batch[kBatch];
+        int count = 0;
+        for (qsizetype i = next; i < pieces.size() && count < kBatch; ++i, ++count) {
+            const qsizetype from = i == next ? done : 0;
+            batch[count].iov_base = const_cast<char*>(pieces.at(i).data() + from);
+            batch[count].iov_len = size_t(pieces.at(i).size() - from);
+        }
+        const ssize_t n = ::pwritev(fd, batch, count, offset);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return EIO;
+        offset += n;
+        for (qsizetype left = n; left > 0;) {
+            const qsizetype rest = pieces.at(next).size() - done;
+            if (left < rest) {
+                done += left;
+                break;
+            }
+            left -= rest;
+            ++next;
+            done = 0;
+        }
+        skipWritten();
     }
     return 0;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <sys/types.h>
 
 // Small helpers over the system calls that the safe save makes. Every one retries EINTR and
@@ -8,6 +10,8 @@
 namespace fsio {
 
 int writeAll(int fd, const QByteArray& content, off_t offset);
+// The pieces one after the other from offset, as few system calls as the system allows.
+int writeAll(int fd, const QList<QByteArrayView>& pieces, off_t offset);
 // Reads the whole file behind fd from offset 0.
 int readAll(int fd, QByteArray* out);
 int fsyncFd(int fd);

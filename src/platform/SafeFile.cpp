@@ -57,8 +57,23 @@ std::optional<Error> recoverInterruptedSave(const QString& path) {
     return recoverInterruptedRewrite(target);
 }
 
-std::optional<Error> replaceFileContents(const QString& path, const QByteArray& content,
-                                         int newFileMode) {
+namespace {
+// The pieces joined, for the rare rewrite in place, which needs the content whole.
+QByteArray joined(const QList<QByteArrayView>& pieces) {
+    qsizetype total = 0;
+    for (QByteArrayView piece : pieces)
+        total += piece.size();
+    QByteArray content;
+    content.reserve(total);
+    for (QByteArrayView piece : pieces)
+        content.append(piece);
+    return content;
+}
+
+// The content is pieces; whole, when given, is the same bytes in one array.
+std::optional<Error> replaceWith(const QString& path, const QList<QByteArrayView>& pieces,
+                                 const QByteArray* whole, int newFileMode) {
+    auto content = [&] { return whole ? *whole : joined(pieces); };
     QByteArray target;
     if (int err = finalTarget(QFile::encodeName(path), &target))
         return errorFromErrno(kCreate, err);
@@ -78,7 +93,7 @@ std::optional<Error> replaceFileContents(const QString& path, const QByteArray& 
     fsio::removeStaleTemporaries(folder, name);
     // Replacing a file with other names would split it from them.
     if (exists && old.st_nlink > 1)
-        return rewriteInPlace(target, content);
+        return rewriteInPlace(target, content());
 
     FileMetadata metadata;
     if (exists) {
@@ -118,7 +133,7 @@ std::optional<Error> replaceFileContents(const QString& path, const QByteArray& 
         if (::fchmod(fd, mode) != 0)
             return discard(kWrite, errno);
     }
-    if (int err = fsio::writeAll(fd, content, 0))
+    if (int err = whole ? fsio::writeAll(fd, *whole, 0) : fsio::writeAll(fd, pieces, 0))
         return discard(kWrite, err);
     if (int err = fsio::fsyncFd(fd))
         return discard(kWrite, err);
@@ -132,7 +147,7 @@ std::optional<Error> replaceFileContents(const QString& path, const QByteArray& 
         const int err = errno;
         ::unlink(temporary.constData());
         if (exists && (err == EBUSY || err == EXDEV))
-            return rewriteInPlace(target, content);
+            return rewriteInPlace(target, content());
         return errorFromErrno(kWrite, err);
     }
     if (int err = fsio::syncFolder(folder))
@@ -140,6 +155,17 @@ std::optional<Error> replaceFileContents(const QString& path, const QByteArray& 
                                             "flushed to disk (%1)")
                                  .arg(systemMessage(err))};
     return std::nullopt;
+}
+} // namespace
+
+std::optional<Error> replaceFileContents(const QString& path, const QByteArray& content,
+                                         int newFileMode) {
+    return replaceWith(path, {QByteArrayView(content)}, &content, newFileMode);
+}
+
+std::optional<Error> replaceFileContents(const QString& path, const QList<QByteArrayView>& pieces,
+                                         int newFileMode) {
+    return replaceWith(path, pieces, nullptr, newFileMode);
 }
 
 void syncFolder(const QString& folder) {

@@ -3,6 +3,8 @@
 #include "core/Error.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -26,6 +28,10 @@
 // newFileMode: permission bits of a file that does not exist yet (the umask is not applied);
 // by default 0666 less the umask.
 std::optional<Error> replaceFileContents(const QString& path, const QByteArray& content,
+                                         int newFileMode = -1);
+// The same with the content in pieces, written one after the other straight from where they
+// lie (TextLines::toPieces): a big file is saved without a copy of it in memory.
+std::optional<Error> replaceFileContents(const QString& path, const QList<QByteArrayView>& pieces,
                                          int newFileMode = -1);
 
 // Flushes a folder's entries to disk, after a file in it was created, renamed or removed.

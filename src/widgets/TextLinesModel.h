@@ -14,6 +14,10 @@ public:
         : QAbstractListModel(parent), m_lines(std::move(lines)) {}
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    // As the list model's own, without its calls back for the counts: a view asks for the
+    // index of every row when it lays out.
+    QModelIndex index(int row, int column = 0,
+                      const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
     const TextLines& lines() const { return m_lines; }

@@ -19,6 +19,8 @@ class TestHostsAnalysis : public QObject {
 private slots:
     void analyse_data();
     void analyse();
+    void rulesHoldWhereverTheBytesStand_data();
+    void rulesHoldWhereverTheBytesStand();
     void analyseStatusAndRefresh_data();
     void analyseStatusAndRefresh();
     void analyseLeavesLinesAlone();
@@ -99,6 +101,61 @@ void TestHostsAnalysis::analyse() {
     QCOMPARE(entries(lists.blocked), blocked);
     QCOMPARE(entries(lists.boosted), boosted);
     QVERIFY(f.notifier.statuses.isEmpty());
+}
+
+// Short lines are examined in 16-byte steps, longer ones byte by byte: every rule must hold
+// with its bytes on either side of a step and of the 64-byte limit. "@" stands for a padding
+// of 0 to 70 bytes.
+void TestHostsAnalysis::rulesHoldWhereverTheBytesStand_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QByteArray>("blocked");
+    QTest::addColumn<QByteArray>("boosted");
+    QTest::newRow("127.0.0.1 after padding")
+        << QByteArray("@127.0.0.1 d") << QByteArray("d") << QByteArray();
+    QTest::newRow("::1 after padding") << QByteArray("@::1 d") << QByteArray("d") << QByteArray();
+    QTest::newRow("localhost after padding")
+        << QByteArray("@localhost d") << QByteArray("d") << QByteArray();
+    QTest::newRow("domain after padding")
+        << QByteArray("127.0.0.1 @d") << QByteArray("@d") << QByteArray();
+    QTest::newRow("space in the padded domain")
+        << QByteArray("::1 d@ e") << QByteArray("d@e") << QByteArray();
+    QTest::newRow("near misses before the marker")
+        << QByteArray("127.0.0.2 ::2 localhos @127.0.0.1 d") << QByteArray("d") << QByteArray();
+    QTest::newRow("first marker decides")
+        << QByteArray("::1 @127.0.0.1 d") << QByteArray("d") << QByteArray();
+    QTest::newRow("marker cut off at the end")
+        << QByteArray("@127.0.0.") << QByteArray() << QByteArray();
+    QTest::newRow("comment mark at the end")
+        << QByteArray("127.0.0.1 d@#") << QByteArray() << QByteArray();
+    QTest::newRow("three dots in a padded first word")
+        << QByteArray("1.2.3.@ d") << QByteArray() << QByteArray("d");
+    QTest::newRow("two dots in the first word, more after")
+        << QByteArray("1.2@ d.e.f") << QByteArray() << QByteArray();
+    QTest::newRow("space first") << QByteArray(" 1.2.3.4@ d") << QByteArray() << QByteArray();
+}
+
+void TestHostsAnalysis::rulesHoldWhereverTheBytesStand() {
+    QFETCH(QByteArray, line);
+    QFETCH(QByteArray, blocked);
+    QFETCH(QByteArray, boosted);
+    CoreFixture f;
+    for (int padding = 0; padding <= 70; ++padding) {
+        const QByteArray pad(padding, 'x');
+        QByteArray text = line;
+        text.replace('@', pad);
+        DomainLists lists;
+        AnalyseHosts(f.ctx, TextLines::fromBytes(text), lists, false);
+        QByteArray wantBlocked = blocked, wantBoosted = boosted;
+        wantBlocked.replace('@', pad);
+        wantBoosted.replace('@', pad);
+        const QByteArrayList noEntry;
+        QVERIFY2(entries(lists.blocked) ==
+                     (wantBlocked.isEmpty() ? noEntry : QByteArrayList{wantBlocked}),
+                 text.constData());
+        QVERIFY2(entries(lists.boosted) ==
+                     (wantBoosted.isEmpty() ? noEntry : QByteArrayList{wantBoosted}),
+                 text.constData());
+    }
 }
 
 void TestHostsAnalysis::analyseStatusAndRefresh_data() {

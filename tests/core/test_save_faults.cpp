@@ -85,12 +85,16 @@ private Q_SLOTS:
 
 void TestSaveFaults::everyCallOfASave_data() {
     QTest::addColumn<bool>("hardLink");
-    QTest::newRow("replaced by a rename") << false;
-    QTest::newRow("rewritten in place (second hard link)") << true;
+    QTest::addColumn<QString>("operation"); // content whole, or in pieces
+    QTest::newRow("replaced by a rename") << false << "replace";
+    QTest::newRow("rewritten in place (second hard link)") << true << "replace";
+    QTest::newRow("replaced by a rename, content in pieces") << false << "replace-pieces";
+    QTest::newRow("rewritten in place, content in pieces") << true << "replace-pieces";
 }
 
 void TestSaveFaults::everyCallOfASave() {
     QFETCH(bool, hardLink);
+    QFETCH(QString, operation);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("hosts"));
     const QString newFile = dir.filePath(QStringLiteral("new-content"));
@@ -116,7 +120,7 @@ void TestSaveFaults::everyCallOfASave() {
             QVERIFY(::link(QFile::encodeName(target).constData(),
                            QFile::encodeName(target + QStringLiteral(".link")).constData()) == 0);
 
-        const ProbeResult r = runProbe({QStringLiteral("replace"), target, newFile}, at);
+        const ProbeResult r = runProbe({operation, target, newFile}, at);
         QVERIFY2(!r.message.startsWith(QLatin1String("probe failed")), qPrintable(r.message));
         const QByteArray after = readFileBytes(target);
         const QString where =

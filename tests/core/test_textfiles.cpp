@@ -30,6 +30,11 @@ private Q_SLOTS:
     void bindMountedTarget();
     void bindMountedTargetOnFullDisk();
     void editsKeepCopiesIndependent();
+    void editedFileSavesEveryLineAsItIs_data();
+    void editedFileSavesEveryLineAsItIs();
+    void savedFromPieces();
+    void longFileSplitsIntoItsLines_data();
+    void longFileSplitsIntoItsLines();
 
 private:
     bool m_ownMounts = false;
@@ -276,6 +281,91 @@ void TestTextFiles::editsKeepCopiesIndependent() {
     b.insert(0, "zero");
     QCOMPARE(a.toBytes(), QByteArray("TWO\nthree\nfour\n"));
     QCOMPARE(b.toBytes(), QByteArray("zero\none\ntwo\nthree\n"));
+}
+
+// Lines still lying in the file's bytes are saved from there in runs; whatever an edit moved,
+// removed or re-ended is written as it now is.
+void TestTextFiles::editedFileSavesEveryLineAsItIs_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("middle line removed")
+        << QByteArray("a\nb\nc\n") << "remove b" << QByteArray("a\nc\n");
+    QTest::newRow("line end changed")
+        << QByteArray("a\nb\nc\n") << "CR LF after b" << QByteArray("a\nb\r\nc\n");
+    QTest::newRow("line shortened")
+        << QByteArray("a\nbb\nc") << "b for bb" << QByteArray("a\nb\nc");
+    QTest::newRow("unended last line no longer last")
+        << QByteArray("a\r\nb") << "append c" << QByteArray("a\r\nb\r\nc\r\n");
+    QTest::newRow("empty LF line after a removed line")
+        << QByteArray("a\rb\n\n") << "remove b" << QByteArray("a\r\r\n");
+}
+
+void TestTextFiles::editedFileSavesEveryLineAsItIs() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, edit);
+    QFETCH(QByteArray, saved);
+    TextLines lines = TextLines::fromBytes(file);
+    if (edit == QLatin1String("remove b"))
+        lines.retain([](qsizetype, QByteArrayView line) { return line != "b"; });
+    else if (edit == QLatin1String("CR LF after b"))
+        lines.setLineEnd(1, LineEnd::CRLF);
+    else if (edit == QLatin1String("b for bb"))
+        QVERIFY(lines.replace(1, "b"));
+    else
+        QVERIFY(lines.append("c"));
+    QCOMPARE(lines.toBytes(), saved);
+    QList<QByteArrayView> pieces;
+    QVERIFY(lines.toPieces(&pieces, 100));
+    QByteArray joined;
+    for (QByteArrayView piece : pieces)
+        joined.append(piece);
+    QCOMPARE(joined, saved);
+}
+
+// A list whose lines were set one by one is many pieces: past the limit the caller copies;
+// within it, more pieces than one system call takes, and empty ones, still make the file.
+void TestTextFiles::savedFromPieces() {
+    TextLines lines = TextLines::fromBytes("first\n");
+    for (int i = 0; i < 3000; ++i)
+        QVERIFY(lines.append(QByteArray::number(i)));
+    QList<QByteArrayView> pieces{"untouched"};
+    QVERIFY(!lines.toPieces(&pieces, 100));
+    QCOMPARE(pieces.size(), 1);
+    QVERIFY(lines.toPieces(&pieces, 10000));
+    QCOMPARE(pieces.size(), 1 + 2 * 3000);
+    pieces.insert(1, QByteArrayView());
+    pieces.append(QByteArrayView());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("hosts"));
+    QVERIFY(!replaceFileContents(path, pieces));
+    QCOMPARE(readFileBytes(path), lines.toBytes());
+}
+
+// Files are split in steps of 64 bytes: lines of every length up to beyond two steps, empty
+// ones among them, fall on every place of a step.
+void TestTextFiles::longFileSplitsIntoItsLines_data() {
+    QTest::addColumn<QByteArray>("end");
+    QTest::newRow("LF") << QByteArray("\n");
+    QTest::newRow("CR LF") << QByteArray("\r\n");
+}
+
+void TestTextFiles::longFileSplitsIntoItsLines() {
+    QFETCH(QByteArray, end);
+    QList<QByteArray> expected;
+    QByteArray file;
+    for (int i = 0; i < 600; ++i) {
+        expected.append(QByteArray(i * 7 % 151, char('a' + i % 26)));
+        file += expected.last() + end;
+    }
+    for (const bool lastEnded : {true, false}) {
+        const QByteArray bytes = lastEnded ? file : file.chopped(end.size());
+        const TextLines lines = TextLines::fromBytes(bytes);
+        QCOMPARE(lines.size(), expected.size());
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            QCOMPARE(lines.at(i).toByteArray(), expected[i]);
+        QCOMPARE(lines.toBytes(), bytes);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTextFiles)

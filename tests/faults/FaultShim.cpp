@@ -11,6 +11,7 @@
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -116,6 +117,8 @@ FORWARD(ssize_t, -1, pread64, (int fd, void* b, size_t n, off64_t o), (fd, b, n,
 FORWARD(ssize_t, -1, write, (int fd, const void* b, size_t n), (fd, b, n))
 FORWARD(ssize_t, -1, pwrite, (int fd, const void* b, size_t n, off_t o), (fd, b, n, o))
 FORWARD(ssize_t, -1, pwrite64, (int fd, const void* b, size_t n, off64_t o), (fd, b, n, o))
+FORWARD(ssize_t, -1, pwritev, (int fd, const iovec* v, int n, off_t o), (fd, v, n, o))
+FORWARD(ssize_t, -1, pwritev64, (int fd, const iovec* v, int n, off64_t o), (fd, v, n, o))
 FORWARD(int, -1, fsync, (int fd), (fd))
 FORWARD(int, -1, fdatasync, (int fd), (fd))
 FORWARD(int, -1, rename, (const char* a, const char* b), (a, b))

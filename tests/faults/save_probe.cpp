@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     const QString a = QFile::decodeName(argv[2]);
     const QString b = QFile::decodeName(argv[3]);
     QByteArray content;
-    if (op == "replace") {
+    if (op == "replace" || op == "replace-pieces") {
         QFile f(b);
         if (!f.open(QIODevice::ReadOnly))
             return 2;
@@ -35,6 +35,10 @@ int main(int argc, char** argv) {
     std::optional<Error> e;
     if (op == "replace")
         e = replaceFileContents(a, content);
+    else if (op == "replace-pieces")
+        e = replaceFileContents(a, QList<QByteArrayView>{QByteArrayView(content).first(10),
+                                                         {},
+                                                         QByteArrayView(content).sliced(10)});
     else if (op == "registry-write")
         e = store.write(kProgramKey, b, QStringLiteral("written"));
     else if (op == "registry-read")
