@@ -156,6 +156,10 @@ void HostsEditor::onModified(int position, int type, const char*, int length, in
                              int, int) {
     if (m_loading || !(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
         return;
+    if (!m_changingLines) {
+        m_current.reset();
+        m_loaded.reset();
+    }
     // The change announced before this one is complete now.
     settleChanges();
     m_pending.position = position;

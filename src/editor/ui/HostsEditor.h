@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <Qsci/qsciscintilla.h>
+#include <optional>
 
 class QsciLexerBash;
 
@@ -37,12 +38,18 @@ public:
     // The editor's lines: the text split at its line ends. An empty text has no lines.
     TextLines lines() const;
     int lineCount() const;
+    // The editor's lines for the actions and the analysis: line for line the text of lines()
+    // (only the terminators may differ after changeLines()). They are kept from one call to the
+    // next, so that a run of actions reads the text out of the control at most once; any other
+    // change of the text lets them go.
+    const TextLines& currentLines();
 
     // Edits the text so that it holds lines, changing only the lines that differ, as one step
     // of the undo history.
     void changeLines(const TextLines& lines);
-    // The same, with current the lines the editor holds now (as lines() gives them), so that
-    // the text is not read out of the control once more.
+    // The same, with current the lines the editor holds now (as lines() or currentLines() give
+    // them), so that the text is not read out of the control once more. Afterwards
+    // currentLines() gives lines.
     void changeLines(const TextLines& current, const TextLines& lines);
     // Appends bytes at the very end as one step of the undo history.
     void appendBytes(const QByteArray& bytes);
@@ -81,6 +88,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Splits text as the control holds it (nothing after its last line) into lines().
+    TextLines linesOf(QByteArray text) const;
     void setUpMargins();
     void setUpHighlighter();
     void onModified(int position, int type, const char* text, int length, int linesAdded, int line,
@@ -103,4 +112,10 @@ private:
     QByteArray m_lineBreak = QByteArrayLiteral("\n");
     QByteArray m_finalEnd;
     int m_numberDigits = 0;
+    // currentLines(), once asked for; until then, the text as it was loaded, when nothing has
+    // changed it since.
+    std::optional<TextLines> m_current;
+    std::optional<QByteArray> m_loaded;
+    // Set while changeLines() edits the text: that change keeps currentLines().
+    bool m_changingLines = false;
 };

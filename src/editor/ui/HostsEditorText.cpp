@@ -22,6 +22,11 @@ QByteArray firstLineBreak(const QByteArray& content) {
                                                 : QByteArrayLiteral("\n");
 }
 
+// Lines of a list and of its changed copy mostly share their bytes: those are equal at once.
+bool sameLine(QByteArrayView a, QByteArrayView b) {
+    return (a.data() == b.data() && a.size() == b.size()) || a == b;
+}
+
 } // namespace
 
 void HostsEditor::loadBytes(QByteArray content) {
@@ -35,6 +40,7 @@ void HostsEditor::loadBytes(QByteArray content) {
     else
         m_finalEnd.clear();
     content.chop(m_finalEnd.size());
+    m_current.reset();
     // Text typed into an empty file ends with a line end, as text files do.
     if (content.isEmpty() && m_finalEnd.isEmpty())
         m_finalEnd = m_lineBreak;
@@ -53,6 +59,8 @@ void HostsEditor::loadBytes(QByteArray content) {
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0);
     m_loading = false;
+    // The control took a copy; this one becomes currentLines() when they are first asked for.
+    m_loaded = std::move(content);
     fitLineNumbers();
     emit textEdited();
 }
@@ -72,13 +80,19 @@ TextLines HostsEditor::lines() const {
     if (length == 0)
         return {};
     const auto* data = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    QByteArray bytes;
+    bytes.reserve(length + 2);
+    bytes.append(data, length);
+    return linesOf(std::move(bytes));
+}
+
+TextLines HostsEditor::linesOf(QByteArray bytes) const {
+    if (bytes.isEmpty())
+        return {};
     // The last line gets back the terminator it had in the file, or none. Every line of the
     // control is a line, the last one too, even when it is empty: such a line needs a
     // terminator so that splitting keeps it. A text ending in CR needs CR LF, since LF alone
     // would join that CR into one terminator.
-    QByteArray bytes;
-    bytes.reserve(length + 2);
-    bytes.append(data, length);
     const bool emptyLast = bytes.endsWith('\n') || bytes.endsWith('\r');
     QByteArrayView end = m_finalEnd;
     if (end.isEmpty() && emptyLast)
@@ -91,6 +105,14 @@ TextLines HostsEditor::lines() const {
 
 QByteArray HostsEditor::joined(const TextLines& lines) const {
     return joinLines(lines, 0, lines.size(), false, m_lineBreak);
+}
+
+const TextLines& HostsEditor::currentLines() {
+    if (!m_current) {
+        m_current = m_loaded ? linesOf(std::move(*m_loaded)) : lines();
+        m_loaded.reset();
+    }
+    return *m_current;
 }
 
 int HostsEditor::lineCount() const {
@@ -106,16 +128,20 @@ void HostsEditor::changeLines(const TextLines& current, const TextLines& wanted)
     const qsizetype oldCount = current.size();
     const qsizetype newCount = wanted.size();
     qsizetype prefix = 0;
-    while (prefix < oldCount && prefix < newCount && current.at(prefix) == wanted.at(prefix))
+    while (prefix < oldCount && prefix < newCount &&
+           sameLine(current.at(prefix), wanted.at(prefix)))
         ++prefix;
     qsizetype suffix = 0;
     while (suffix < oldCount - prefix && suffix < newCount - prefix &&
-           current.at(oldCount - 1 - suffix) == wanted.at(newCount - 1 - suffix))
+           sameLine(current.at(oldCount - 1 - suffix), wanted.at(newCount - 1 - suffix)))
         ++suffix;
     const qsizetype oldEnd = oldCount - suffix;
     const qsizetype newEnd = newCount - suffix;
     if (prefix == oldEnd && prefix == newEnd)
         return;
+    // current may be currentLines() itself: what replaces it is kept aside.
+    TextLines result = wanted;
+    m_changingLines = true;
 
     auto lineStart = [this](qsizetype line) {
         return SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
@@ -142,7 +168,7 @@ void HostsEditor::changeLines(const TextLines& current, const TextLines& wanted)
     qsizetype matched = prefix;
     QList<qsizetype> removed;
     for (qsizetype i = prefix; i < oldEnd; ++i) {
-        if (matched < newEnd && current.at(i) == wanted.at(matched))
+        if (matched < newEnd && sameLine(current.at(i), wanted.at(matched)))
             ++matched;
         else
             removed.append(i);
@@ -171,7 +197,10 @@ void HostsEditor::changeLines(const TextLines& current, const TextLines& wanted)
         appendBytes(bytes);
     }
     SendScintilla(SCI_ENDUNDOACTION);
+    m_changingLines = false;
     settleChanges();
+    m_current = std::move(result);
+    m_loaded.reset();
 }
 
 void HostsEditor::appendBytes(const QByteArray& bytes) {
