@@ -104,6 +104,9 @@ private slots:
     void bytesPassThrough_data();
     void bytesPassThrough();
     void changeColumn();
+    void changeColumnThroughLineEnds_data();
+    void changeColumnThroughLineEnds();
+    void changeColumnIsDrawn();
     void failedSaveStillResets();
     void selectedLineInformation_data();
     void selectedLineInformation();
@@ -256,9 +259,9 @@ void TestEditor::bytesPassThrough_data() {
         QByteArray("\xEF\xBB\xBF# h\xC3\xB4te\n"),
         QByteArray(),
     };
-    const char* names[] = {"LF line ends",  "lone CR line ends",    "mixed, CR before CR LF",
-                           "no final line end", "empty last line", "last line ends in CR",
-                           "not UTF-8",     "NUL byte",             "UTF-8 with BOM",
+    const char* names[] = {"LF line ends",      "lone CR line ends", "mixed, CR before CR LF",
+                           "no final line end", "empty last line",   "last line ends in CR",
+                           "not UTF-8",         "NUL byte",          "UTF-8 with BOM",
                            "empty file"};
     for (size_t i = 0; i < std::size(files); ++i)
         QTest::newRow(names[i]) << files[i] << files[i];
@@ -308,6 +311,83 @@ void TestEditor::changeColumn() {
     ui.f.dialogs.answers = {QMessageBox::Yes};
     ui.click(3);
     QCOMPARE(states(), (QList<int>{0, 0, 0}));
+}
+
+void TestEditor::changeColumnThroughLineEnds_data() {
+    // The lines "#l1", "#X" and "#l4" are saved; then one change at a position of a line.
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("deleted");
+    QTest::addColumn<QByteArray>("inserted");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QList<int>>("states");
+    QTest::newRow("CR LF split by a character")
+        << 1 << 4 << 0 << QByteArray("x") << QByteArray("l0\r\n#l1\rx\nl2\r#X\nl3\r\n#l4\r\nl5")
+        << QList<int>{0, 2, 1, 0, 2, 0, 2, 0};
+    QTest::newRow("CR and LF joined into one line end")
+        << 3 << 0 << 2 << QByteArray() << QByteArray("l0\r\n#l1\r\nl2\r\nl3\r\n#l4\r\nl5")
+        << QList<int>{0, 2, 1, 0, 2, 0};
+    QTest::newRow("line end deleted")
+        << 1 << 3 << 2 << QByteArray() << QByteArray("l0\r\n#l1l2\r#X\nl3\r\n#l4\r\nl5")
+        << QList<int>{0, 1, 2, 0, 2, 0};
+    QTest::newRow("lines inserted at a line start")
+        << 2 << 0 << 0 << QByteArray("n1\r\nn2\r\n")
+        << QByteArray("l0\r\n#l1\r\nn1\r\nn2\r\nl2\r#X\nl3\r\n#l4\r\nl5")
+        << QList<int>{0, 2, 1, 1, 1, 2, 0, 2, 0};
+    QTest::newRow("lines inserted in a line")
+        << 2 << 1 << 0 << QByteArray("n1\r\nn2")
+        << QByteArray("l0\r\n#l1\r\nln1\r\nn22\r#X\nl3\r\n#l4\r\nl5")
+        << QList<int>{0, 2, 1, 1, 2, 0, 2, 0};
+    QTest::newRow("lines deleted")
+        << 1 << 1 << 9 << QByteArray() << QByteArray("l0\r\n#\nl3\r\n#l4\r\nl5")
+        << QList<int>{0, 1, 0, 2, 0};
+    QTest::newRow("CR inserted before CR LF")
+        << 3 << 1 << 0 << QByteArray("y\r") << QByteArray("l0\r\n#l1\r\nl2\r#y\rX\nl3\r\n#l4\r\nl5")
+        << QList<int>{0, 2, 0, 1, 1, 0, 2, 0};
+}
+
+void TestEditor::changeColumnThroughLineEnds() {
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(int, deleted);
+    QFETCH(QByteArray, inserted);
+    QFETCH(QByteArray, text);
+    QFETCH(QList<int>, states);
+    HostsEditor e;
+    e.loadBytes("l0\r\nl1\r\nl2\rX\nl3\r\nl4\r\nl5");
+    auto at = [&e](int l, int c) {
+        return e.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, l) + c;
+    };
+    for (int l : {1, 3, 5})
+        e.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, at(l, 0), "#");
+    e.markChangesSaved();
+    if (deleted > 0)
+        e.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, at(line, column), deleted);
+    else
+        e.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, at(line, column), inserted.constData());
+    QCOMPARE(e.textBytes(), text);
+    QList<int> out;
+    for (int l = 0; l < e.lineCount(); ++l)
+        out.append(e.changeState(l));
+    QCOMPARE(out, states);
+}
+
+void TestEditor::changeColumnIsDrawn() {
+    EditorUi ui;
+    HostsEditor& e = ui.editor();
+    ui.typeAt(0, 0, QStringLiteral("x"));
+    ui.click(1);
+    ui.typeAt(2, 0, QStringLiteral("y"));
+    QTest::qWait(20);
+    const QImage shown = e.viewport()->grab().toImage();
+    const int x = e.SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, 0) + 1;
+    auto colourOf = [&](int line) {
+        return QColor(shown.pixel(x * shown.devicePixelRatio(),
+                                  ui.pointOf(line, 0).y() * shown.devicePixelRatio()));
+    };
+    QCOMPARE(colourOf(0), QColor(0x5E, 0xAC, 0x69));
+    QCOMPARE(colourOf(1), QColor(0xD9, 0xD9, 0xD9));
+    QCOMPARE(colourOf(2), QColor(0xA8, 0xE1, 0xA9));
 }
 
 void TestEditor::failedSaveStillResets() {
@@ -538,8 +618,8 @@ void TestEditor::importFile_data() {
                                        << QByteArray("x\n\n# Imported {path}\na\nb\n");
     QTest::newRow("empty file") << QByteArray("x\r\n") << QByteArray() << false
                                 << QByteArray("x\r\n\r\n# Imported {path}\r\n");
-    QTest::newRow("into an empty editor") << QByteArray() << QByteArray("a\r\n") << false
-                                          << QByteArray("\n# Imported {path}\na\n");
+    QTest::newRow("into an empty editor")
+        << QByteArray() << QByteArray("a\r\n") << false << QByteArray("\n# Imported {path}\na\n");
     QTest::newRow("bytes pass through")
         << QByteArray("x\r\n") << QByteArray("\xE9\xFF\r\n") << false
         << QByteArray("x\r\n\r\n# Imported {path}\r\n\xE9\xFF\r\n");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LineChanges.h"
 #include "core/TextLines.h"
 
 #include <QByteArray>
@@ -16,7 +17,8 @@ class QsciLexerBash;
 // shows such bytes as it shows any undecodable byte.
 //
 // The change column marks the lines changed since the text was filled in; after a save the
-// marked lines are shown as saved until they change again.
+// marked lines are shown as saved until they change again. The editor keeps that state itself
+// (LineChanges) and draws the column's marks for the lines on screen.
 //
 // A million-line file must stay pleasant to type in. The control's own accessibility support
 // counts every character from the start of the text on each change and each caret move, so
@@ -61,7 +63,7 @@ public:
 
     // The lines marked as changed become marked as saved.
     void markChangesSaved();
-    // Marker state of a line (for the change column): 0 none, 1 changed, 2 saved.
+    // State of a line in the change column: 0 none, 1 changed, 2 saved.
     int changeState(int line);
     // Completes the bookkeeping of the last change of the text (the change column, the line
     // number width, textEdited). Runs by itself after input events; call it after changing the
@@ -86,6 +88,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Splits text as the control holds it (nothing after its last line) into lines().
@@ -94,8 +97,10 @@ private:
     void setUpHighlighter();
     void onModified(int position, int type, const char* text, int length, int linesAdded, int line,
                     int, int, int, int);
-    void markChanged(int line);
     void fitLineNumbers();
+    // Where the change column lies in the viewport.
+    QRect changeColumn() const;
+    void paintChangeColumn(const QRect& area);
 
     // A change announced and not yet settled: where it starts and how many bytes it inserts.
     struct Pending {
@@ -105,6 +110,7 @@ private:
 
     QsciLexerBash* m_highlighter;
     Pending m_pending;
+    LineChanges m_changes;
     bool m_settleQueued = false;
     bool m_loading = false;
     // The loaded text's line style, and the terminator its last line had in the file (none

@@ -55,12 +55,13 @@ void HostsEditor::loadBytes(QByteArray content) {
     SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(content.size()), content.constData());
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
-    SendScintilla(SCI_MARKERDELETEALL, -1);
+    m_changes.reset(SendScintilla(SCI_GETLINECOUNT));
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0);
     m_loading = false;
     // The control took a copy; this one becomes currentLines() when they are first asked for.
     m_loaded = std::move(content);
+    viewport()->update(changeColumn());
     fitLineNumbers();
     emit textEdited();
 }
