@@ -113,6 +113,8 @@ private slots:
     void pastePictureFollowsClipboard();
     void copyPictureFollowsSelection();
     void copyCopyAllAndPaste();
+    void ownTextPastesBack_data();
+    void ownTextPastesBack();
     void reload_data();
     void reload();
     void close_data();
@@ -485,6 +487,35 @@ void TestEditor::copyCopyAllAndPaste() {
     QCOMPARE(ui.lines(), QByteArray("# hosts\r\n127.0.0.1 localhost\r\n0.0.0.0 pasted\r\n"
                                     "::1 localhost\r\n"));
     QCOMPARE(ui.picture(1), 2);
+}
+
+void TestEditor::ownTextPastesBack_data() {
+    // The editor's copied text pasted at its end: as if it had gone through UTF-16.
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("UTF-8") << QByteArray("caf\xC3\xA9 a\nb")
+                           << QByteArray("caf\xC3\xA9 a\nbcaf\xC3\xA9 a\nb");
+    QTest::newRow("not UTF-8: replacement characters")
+        << QByteArray("a\xFF\nb") << QByteArray("a\xFF\nba\xEF\xBF\xBD\nb");
+    QTest::newRow("byte order mark dropped") << QByteArray("\xEF\xBB\xBF"
+                                                           "a\nb")
+                                             << QByteArray("\xEF\xBB\xBF"
+                                                           "a\nba\nb");
+    QTest::newRow("line ends made the file's")
+        << QByteArray("a\r\nb\nc") << QByteArray("a\r\nb\nca\r\nb\r\nc");
+}
+
+void TestEditor::ownTextPastesBack() {
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, text);
+    EditorUi ui(file);
+    ui.click(8);
+    ui.editor().SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    ui.click(10);
+    QCOMPARE(ui.text(), text);
+    // One step of the history.
+    ui.click(11);
+    QCOMPARE(ui.lines(), file);
 }
 
 void TestEditor::reload_data() {

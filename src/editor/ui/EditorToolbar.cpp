@@ -1,5 +1,6 @@
 #include "EditorToolbar.h"
 
+#include "EditorClipboard.h"
 #include "EditorImages.h"
 #include "EditorPage.h"
 #include "HostsEditor.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QMimeData>
 
 namespace {
 const QString kFileFilter = QStringLiteral("Text file (*.txt);;Other files (*)");
@@ -66,10 +66,9 @@ void EditorToolbar::showHistory() {
 }
 
 void EditorToolbar::showPaste() {
-    const QMimeData* data = QApplication::clipboard()->mimeData();
-    const bool hasText = data && data->hasText() && !data->text().isEmpty();
-    EditorImages::setImage(ui.toolbar_Button10,
-                           hasText ? EditorImages::PasteOn : EditorImages::PasteOff);
+    EditorImages::setImage(ui.toolbar_Button10, holdsText(QApplication::clipboard()->mimeData())
+                                                    ? EditorImages::PasteOn
+                                                    : EditorImages::PasteOff);
 }
 
 void EditorToolbar::showCopy() {

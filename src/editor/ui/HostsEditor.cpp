@@ -1,5 +1,6 @@
 #include "HostsEditor.h"
 
+#include "EditorClipboard.h"
 #include "widgets/Fonts.h"
 
 #include <QAccessible>
@@ -230,6 +231,16 @@ void HostsEditor::dropEvent(QDropEvent* event) {
 void HostsEditor::contextMenuEvent(QContextMenuEvent* event) {
     QsciScintilla::contextMenuEvent(event);
     settleChanges();
+}
+
+QMimeData* HostsEditor::toMimeData(const QByteArray& text, bool rectangular) const {
+    return editorMimeData(text, rectangular);
+}
+
+QByteArray HostsEditor::fromMimeData(const QMimeData* source, bool& rectangular) const {
+    if (std::optional<QByteArray> bytes = editorBytes(source, &rectangular))
+        return *bytes;
+    return QsciScintilla::fromMimeData(source, rectangular);
 }
 
 void HostsEditor::paintEvent(QPaintEvent* event) {
