@@ -47,6 +47,7 @@ QAccessibleInterface* plainAccessible(const QString&, QObject* object) {
 
 HostsEditor::HostsEditor(QWidget* parent)
     : QsciScintilla(parent), m_highlighter(new QsciLexerBash(this)) {
+    useDocumentWithoutStyles();
     setUtf8(true);
     setEolMode(EolWindows);
     setEolVisibility(false);
@@ -66,6 +67,21 @@ HostsEditor::HostsEditor(QWidget* parent)
 
     SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &HostsEditor::onModified);
+}
+
+void HostsEditor::useDocumentWithoutStyles() {
+    // Nothing is ever highlighted, so the text needs no style byte beside each of its bytes: a
+    // document created without them holds a big file in half the memory and takes it in with
+    // half the writing. The base class's handle on the document it made is never used again;
+    // the settings kept by a document (code page, line ends, lexer) are all made after this.
+    const long document =
+        SendScintilla(SCI_CREATEDOCUMENT, 0UL, static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE));
+    // The numeric result is the document's address.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    auto* pointer = reinterpret_cast<void*>(document);
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, pointer);
+    // The control holds its own reference now.
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, pointer);
 }
 
 void HostsEditor::setUpHighlighter() {

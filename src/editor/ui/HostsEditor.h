@@ -96,6 +96,7 @@ protected:
 private:
     // Splits text as the control holds it (nothing after its last line) into lines().
     TextLines linesOf(QByteArray text) const;
+    void useDocumentWithoutStyles();
     void setUpMargins();
     void setUpHighlighter();
     void onModified(int position, int type, const char* text, int length, int linesAdded, int line,
