@@ -89,7 +89,10 @@ void EditorToolbar::forgetHistory() {
 void EditorToolbar::save() {
     AppContext& ctx = m_services.context();
     // The write's result decides whether the change column may call the lines saved.
-    if (m_services.hosts().SaveHosts(m_editor.lines()))
+    bool saved = false;
+    m_editor.useLinesInPlace(
+        [&](const TextLines& lines) { saved = m_services.hosts().SaveHosts(lines); });
+    if (saved)
         m_editor.markChangesSaved();
     // The rest runs whether or not the write succeeded.
     m_importMark = false;
@@ -124,7 +127,10 @@ void EditorToolbar::exportLines() {
     AppContext& ctx = m_services.context();
     const QString name =
         m_services.dialogs().saveFileName(text("ExportFile"), QString(), kFileFilter);
-    if (name.isEmpty() || replaceFileContents(name, m_editor.lines().toBytes())) {
+    QByteArray bytes;
+    if (!name.isEmpty())
+        m_editor.useLinesInPlace([&](const TextLines& lines) { bytes = lines.toBytes(); });
+    if (name.isEmpty() || replaceFileContents(name, bytes)) {
         ctx.UpdateStatus(text("CantExport"), StatusIcon::Error, Priority::Result);
         return;
     }

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <Qsci/qsciscintilla.h>
+#include <functional>
 #include <optional>
 
 class QsciLexerBash;
@@ -39,6 +40,9 @@ public:
     QByteArray textBytes() const;
     // The editor's lines: the text split at its line ends. An empty text has no lines.
     TextLines lines() const;
+    // Runs use with lines() read in place: the lines point into the control's own text, which
+    // the control keeps as it is (refusing changes) until use returns. No copy of a big text.
+    void useLinesInPlace(const std::function<void(const TextLines&)>& use);
     int lineCount() const;
     // The editor's lines for the actions and the analysis: line for line the text of lines()
     // (only the terminators may differ after changeLines()). They are kept from one call to the
@@ -96,6 +100,8 @@ protected:
 private:
     // Splits text as the control holds it (nothing after its last line) into lines().
     TextLines linesOf(QByteArray text) const;
+    // What lines() puts after the last line of text before splitting it.
+    QByteArrayView lastLineEnd(QByteArrayView text) const;
     void useDocumentWithoutStyles();
     void setUpMargins();
     void setUpHighlighter();

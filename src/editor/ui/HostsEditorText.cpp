@@ -2,6 +2,8 @@
 // the actions and the import make.
 #include "HostsEditor.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 QByteArray joinLines(const TextLines& lines, qsizetype from, qsizetype to, bool finalEnd,
@@ -87,21 +89,52 @@ TextLines HostsEditor::lines() const {
     return linesOf(std::move(bytes));
 }
 
-TextLines HostsEditor::linesOf(QByteArray bytes) const {
-    if (bytes.isEmpty())
-        return {};
+QByteArrayView HostsEditor::lastLineEnd(QByteArrayView text) const {
     // The last line gets back the terminator it had in the file, or none. Every line of the
     // control is a line, the last one too, even when it is empty: such a line needs a
     // terminator so that splitting keeps it. A text ending in CR needs CR LF, since LF alone
     // would join that CR into one terminator.
-    const bool emptyLast = bytes.endsWith('\n') || bytes.endsWith('\r');
+    const bool emptyLast = text.endsWith('\n') || text.endsWith('\r');
     QByteArrayView end = m_finalEnd;
     if (end.isEmpty() && emptyLast)
         end = m_lineBreak;
-    if (bytes.endsWith('\r') && end == QByteArrayView("\n"))
+    if (text.endsWith('\r') && end == QByteArrayView("\n"))
         end = "\r\n";
-    bytes.append(end);
+    return end;
+}
+
+TextLines HostsEditor::linesOf(QByteArray bytes) const {
+    if (bytes.isEmpty())
+        return {};
+    bytes.append(lastLineEnd(bytes));
     return TextLines::fromBytes(std::move(bytes));
+}
+
+void HostsEditor::useLinesInPlace(const std::function<void(const TextLines&)>& use) {
+    const long length = SendScintilla(SCI_GETLENGTH);
+    if (length == 0) {
+        use(TextLines());
+        return;
+    }
+    // All of the text lies in one piece now, and stays there while nothing changes it.
+    const auto* data = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    const QByteArrayView text(data, length);
+    // Split as lines() splits the text with its last line's terminator after it.
+    TextLines lines = TextLines::fromBytes(QByteArray::fromRawData(data, length));
+    const QByteArrayView end = lastLineEnd(text);
+    if (text.endsWith('\n') || text.endsWith('\r'))
+        lines.append(QByteArrayView(""));
+    if (end == QByteArrayView("\n"))
+        lines.setLineEnd(lines.size() - 1, LineEnd::LF);
+    else if (end == QByteArrayView("\r\n"))
+        lines.setLineEnd(lines.size() - 1, LineEnd::CRLF);
+    else if (end == QByteArrayView("\r"))
+        lines.setLineEnd(lines.size() - 1, LineEnd::CR);
+    // Events that run meanwhile (a status shown) cannot move the text away under the lines.
+    const bool readOnly = SendScintilla(SCI_GETREADONLY) != 0;
+    SendScintilla(SCI_SETREADONLY, 1UL);
+    const auto restore = qScopeGuard([&] { SendScintilla(SCI_SETREADONLY, readOnly ? 1UL : 0UL); });
+    use(lines);
 }
 
 QByteArray HostsEditor::joined(const TextLines& lines) const {
