@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // A small timing harness. Every bench_*.cpp registers cases; the program generates hosts files
@@ -19,6 +21,8 @@ struct BenchFile {
 class BenchTable {
 public:
     void record(const QString& operation, qsizetype lines, double milliseconds);
+    // A line printed below the table (memory figures and the like).
+    void note(const QString& text);
     // Prints the table; reference is the milliseconds of `wc -l` on the largest file.
     void print(double reference) const;
 
@@ -29,6 +33,7 @@ private:
         QList<double> ms;
     };
     QList<Row> m_rows;
+    QStringList m_notes;
 };
 
 // The fastest of repeats runs of fn, in milliseconds.
@@ -46,3 +51,19 @@ using BenchCase = void (*)(const BenchFile& file, BenchTable& table);
 struct BenchRegistration {
     BenchRegistration(const char* name, BenchCase run);
 };
+
+// A part of a case that runs in a process of its own, so that its peak memory is its own:
+// `static BenchChildRegistration c("name", &run);` and runChild("name", arguments) starts this
+// program again with them and returns what the child printed on standard output.
+using BenchChild = int (*)(const QStringList& arguments);
+struct BenchChildRegistration {
+    BenchChildRegistration(const char* name, BenchChild run);
+};
+QByteArray runChild(const char* name, const QStringList& arguments);
+
+// Resident memory of this process in kilobytes: now (VmRSS) and its peak (VmHWM).
+long residentKilobytes();
+long peakKilobytes();
+// Lowers the peak to the memory resident now, so that peakKilobytes() gives the peak of what
+// follows; false where the system does not allow it.
+bool resetPeak();

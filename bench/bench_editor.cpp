@@ -1,5 +1,7 @@
 // The editor page on generated files: entering it (read and fill) measured against the editor
-// control's own time to take the same text, typing, a click, Save and an action.
+// control's own time to take the same text, typing, a click, Save and an action; the path that
+// doubles a file (select all and copy, paste at the end, save, close); and the peak memory of
+// each path, each in a process of its own.
 #include "Bench.h"
 #include "BenchWindow.h"
 #include "app/TMain.h"
@@ -9,8 +11,10 @@
 #include "services/AppContext.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMap>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -44,6 +48,41 @@ void click(QWidget* widget, const QPoint& at) {
     QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &release);
+}
+
+// A copy of the generated file in dir, for the runs that save into the hosts file.
+QString copyOf(const BenchFile& file, const QTemporaryDir& dir) {
+    const QString path = dir.filePath(QStringLiteral("hosts"));
+    QFile::remove(path);
+    if (!QFile::copy(file.path, path))
+        qFatal("cannot copy %s", qPrintable(file.path));
+    return path;
+}
+
+QToolButton* toolbarButton(EditorPage& page, int number) {
+    auto* button = page.findChild<QToolButton*>(QStringLiteral("toolbar_Button%1").arg(number));
+    if (!button)
+        qFatal("no toolbar button %d", number);
+    return button;
+}
+
+// The window on path with the editor entered.
+void enterEditor(TMain& main, qsizetype lines) {
+    main.show();
+    settle();
+    main.SelectTab(2);
+    settle();
+    if (main.editorPage().editor().lineCount() != lines)
+        qFatal("the editor holds %d lines, not %lld", main.editorPage().editor().lineCount(),
+               static_cast<long long>(lines));
+}
+
+void blockArrow(EditorPage& page, int n) {
+    page.actions().ShowAction(EditorAction::Block);
+    page.findChild<QLineEdit*>(QStringLiteral("edit_CreateAction1"))
+        ->setText(QStringLiteral("bench%1.editor.example").arg(n));
+    page.actions().arrowClick();
+    settle();
 }
 
 void editorPage(const BenchFile& file, BenchTable& table) {
@@ -129,15 +168,9 @@ void editorPage(const BenchFile& file, BenchTable& table) {
 
     // The block arrow of the actions column: the action and the analysis of the editor's lines.
     EditorActions& actions = page.actions();
-    auto* domain = page.findChild<QLineEdit*>(QStringLiteral("edit_CreateAction1"));
     int n = 0;
     table.record(QStringLiteral("block arrow on the editor's lines"), file.lines,
-                 fastestMs(kRepeats, [&] {
-                     actions.ShowAction(EditorAction::Block);
-                     domain->setText(QStringLiteral("bench%1.editor.example").arg(n++));
-                     actions.arrowClick();
-                     settle();
-                 }));
+                 fastestMs(kRepeats, [&] { blockArrow(page, n++); }));
 
     // The unblock row: the analysis of the editor's lines and the filled drop-down list.
     table.record(QStringLiteral("unblock row opened (analysis + list)"), file.lines,
@@ -157,6 +190,104 @@ void editorPage(const BenchFile& file, BenchTable& table) {
                  }));
 }
 
+// Select all and copy, paste at the end, save and close the editor, as the toolbar does them;
+// the milliseconds of each step go to step(name, ms).
+void pasteSaveClose(TMain& main, const std::function<void(const char*, double)>& step) {
+    EditorPage& page = main.editorPage();
+    HostsEditor& editor = page.editor();
+    const int lines = editor.lineCount();
+    step("copy all (toolbar)", elapsedMs([&] {
+             toolbarButton(page, 8)->click();
+             settle();
+         }));
+    editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    step("paste it at the end (toolbar)", elapsedMs([&] {
+             toolbarButton(page, 10)->click();
+             settle();
+         }));
+    // The last line and the first pasted one share a line.
+    if (editor.lineCount() != 2 * lines - 1)
+        qFatal("the pasted text holds %d lines", editor.lineCount());
+    step("save the doubled text (toolbar)", elapsedMs([&] {
+             toolbarButton(page, 1)->click();
+             settle();
+         }));
+    step("close the editor (to the home page)", elapsedMs([&] {
+             toolbarButton(page, 15)->click();
+             settle();
+         }));
+    if (main.CurrentPage() == 2)
+        qFatal("the editor did not close");
+    // What the program does when its window closes (it never takes the window apart).
+    step("close the window (options written)", elapsedMs([&] {
+             main.close();
+             settle();
+         }));
+}
+
+void pastePath(const BenchFile& file, BenchTable& table) {
+    QMap<QString, double> fastest;
+    QStringList order;
+    for (int r = 0; r < kRepeats; ++r) {
+        QTemporaryDir dir;
+        BenchWindow window(copyOf(file, dir));
+        enterEditor(window.main(), file.lines);
+        pasteSaveClose(window.main(), [&](const char* name, double ms) {
+            const QString row = QLatin1String(name);
+            if (!fastest.contains(row)) {
+                order.append(row);
+                fastest.insert(row, ms);
+            }
+            fastest[row] = std::min(fastest.value(row), ms);
+        });
+    }
+    for (const QString& row : order)
+        table.record(row, file.lines, fastest.value(row));
+
+    // The peak memory of each path, in a process of its own.
+    const double fileMb = double(file.bytes) / (1024.0 * 1024.0);
+    const QList<QByteArray> peaks =
+        runChild("editor memory", {file.path, QString::number(file.lines)}).trimmed().split('\n');
+    for (const QByteArray& line : peaks) {
+        const qsizetype space = line.lastIndexOf(' ');
+        const double mb = line.mid(space + 1).toDouble() / 1024.0;
+        table.note(QStringLiteral("peak memory, %1 lines (%2 MB), %3: %4 MB = %5x the file")
+                       .arg(file.lines)
+                       .arg(fileMb, 0, 'f', 1)
+                       .arg(QString::fromUtf8(line.left(space)))
+                       .arg(mb, 0, 'f', 1)
+                       .arg(mb / fileMb, 0, 'f', 2));
+    }
+}
+
+// Child: the peak resident memory of each path in turn, as "<path> <kilobytes>" lines.
+int editorMemory(const QStringList& arguments) {
+    QTemporaryDir dir;
+    BenchFile file;
+    file.path = arguments.value(0);
+    file.lines = arguments.value(1).toLongLong();
+    BenchWindow window(copyOf(file, dir));
+    TMain& main = window.main();
+    main.show();
+    settle();
+    auto report = [](const char* path) {
+        std::printf("%s %ld\n", path, peakKilobytes());
+        std::fflush(stdout);
+        if (!resetPeak())
+            qFatal("the peak memory cannot be reset here");
+    };
+    report("window on the home page");
+    enterEditor(main, file.lines);
+    report("enter the editor");
+    blockArrow(main.editorPage(), 0);
+    report("block arrow");
+    pasteSaveClose(main, [](const char*, double) {});
+    report("copy all, paste at the end, save, close");
+    return 0;
+}
+
 BenchRegistration editor("editor page", &editorPage);
+BenchRegistration paste("editor paste path", &pastePath);
+BenchChildRegistration memory("editor memory", &editorMemory);
 
 } // namespace

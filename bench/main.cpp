@@ -94,14 +94,19 @@ double wcLines(const QString& path) {
     });
 }
 
-// VmHWM of /proc/self/status: the peak resident set of this process.
-long peakKilobytes() {
+QList<std::pair<const char*, BenchChild>>& children() {
+    static QList<std::pair<const char*, BenchChild>> parts;
+    return parts;
+}
+
+// A field of /proc/self/status in kilobytes.
+long statusKilobytes(const char* field) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLong();
     }
     return -1;
 }
@@ -138,6 +143,33 @@ BenchRegistration::BenchRegistration(const char* name, BenchCase run) {
     registry().append({name, run});
 }
 
+BenchChildRegistration::BenchChildRegistration(const char* name, BenchChild run) {
+    children().append({name, run});
+}
+
+QByteArray runChild(const char* name, const QStringList& arguments) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                QStringList{QStringLiteral("--child"), QLatin1String(name)} + arguments);
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit ||
+        child.exitCode() != 0)
+        qFatal("%s failed: %s", name, child.readAllStandardError().constData());
+    return child.readAllStandardOutput();
+}
+
+long residentKilobytes() {
+    return statusKilobytes("VmRSS:");
+}
+
+long peakKilobytes() {
+    return statusKilobytes("VmHWM:");
+}
+
+bool resetPeak() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
 double elapsedMs(const std::function<void()>& fn) {
     QElapsedTimer timer;
     timer.start();
@@ -161,6 +193,10 @@ void BenchTable::record(const QString& operation, qsizetype lines, double millis
     }
     row->lines.append(lines);
     row->ms.append(milliseconds);
+}
+
+void BenchTable::note(const QString& text) {
+    m_notes.append(text);
 }
 
 void BenchTable::print(double reference) const {
@@ -198,6 +234,10 @@ void BenchTable::print(double reference) const {
             std::printf(" %9.2fx", largest / previous);
         std::printf("\n");
     }
+    if (!m_notes.isEmpty())
+        std::printf("\n");
+    for (const QString& note : m_notes)
+        std::printf("%s\n", qPrintable(note));
 }
 
 int main(int argc, char* argv[]) {
@@ -209,6 +249,13 @@ int main(int argc, char* argv[]) {
         return peakMemory(args[2]);
     if (args.size() == 3 && args[1] == QLatin1String("--load-analyse"))
         return loadAndAnalyseOnce(args[2]);
+    if (args.size() >= 3 && args[1] == QLatin1String("--child")) {
+        for (const auto& [name, run] : children()) {
+            if (args[2] == QLatin1String(name))
+                return run(args.mid(3));
+        }
+        qFatal("no child part %s", qPrintable(args[2]));
+    }
 
     QTemporaryDir dir;
     QList<BenchFile> files;
@@ -231,12 +278,18 @@ int main(int argc, char* argv[]) {
     }
     std::fflush(stdout);
 
-    // TARNWICK_BENCH_ONLY="hosts core,tarnwick-cli" runs only the cases named.
+    // TARNWICK_BENCH_ONLY="hosts core,editor" runs only the cases whose names hold one of the
+    // comma-separated texts.
     const QStringList only =
         qEnvironmentVariable("TARNWICK_BENCH_ONLY").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    auto chosen = [&only](QLatin1String name) {
+        return only.isEmpty() || std::any_of(only.begin(), only.end(), [name](const QString& part) {
+                   return name.contains(part);
+               });
+    };
     BenchTable table;
     for (const Registered& c : registry()) {
-        if (!only.isEmpty() && !only.contains(QLatin1String(c.name)))
+        if (!chosen(QLatin1String(c.name)))
             continue;
         for (const BenchFile& file : files) {
             std::printf("running %s on %lld lines\n", c.name, static_cast<long long>(file.lines));

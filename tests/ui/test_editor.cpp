@@ -104,12 +104,17 @@ private slots:
     void bytesPassThrough_data();
     void bytesPassThrough();
     void changeColumn();
+    void changeColumnThroughLineEnds_data();
+    void changeColumnThroughLineEnds();
+    void changeColumnIsDrawn();
     void failedSaveStillResets();
     void selectedLineInformation_data();
     void selectedLineInformation();
     void pastePictureFollowsClipboard();
     void copyPictureFollowsSelection();
     void copyCopyAllAndPaste();
+    void ownTextPastesBack_data();
+    void ownTextPastesBack();
     void reload_data();
     void reload();
     void close_data();
@@ -310,6 +315,83 @@ void TestEditor::changeColumn() {
     QCOMPARE(states(), (QList<int>{0, 0, 0}));
 }
 
+void TestEditor::changeColumnThroughLineEnds_data() {
+    // The lines "#l1", "#X" and "#l4" are saved; then one change at a position of a line.
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("deleted");
+    QTest::addColumn<QByteArray>("inserted");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QList<int>>("states");
+    QTest::newRow("CR LF split by a character")
+        << 1 << 4 << 0 << QByteArray("x") << QByteArray("l0\r\n#l1\rx\nl2\r#X\nl3\r\n#l4\r\nl5")
+        << QList<int>{0, 2, 1, 0, 2, 0, 2, 0};
+    QTest::newRow("CR and LF joined into one line end")
+        << 3 << 0 << 2 << QByteArray() << QByteArray("l0\r\n#l1\r\nl2\r\nl3\r\n#l4\r\nl5")
+        << QList<int>{0, 2, 1, 0, 2, 0};
+    QTest::newRow("line end deleted")
+        << 1 << 3 << 2 << QByteArray() << QByteArray("l0\r\n#l1l2\r#X\nl3\r\n#l4\r\nl5")
+        << QList<int>{0, 1, 2, 0, 2, 0};
+    QTest::newRow("lines inserted at a line start")
+        << 2 << 0 << 0 << QByteArray("n1\r\nn2\r\n")
+        << QByteArray("l0\r\n#l1\r\nn1\r\nn2\r\nl2\r#X\nl3\r\n#l4\r\nl5")
+        << QList<int>{0, 2, 1, 1, 1, 2, 0, 2, 0};
+    QTest::newRow("lines inserted in a line")
+        << 2 << 1 << 0 << QByteArray("n1\r\nn2")
+        << QByteArray("l0\r\n#l1\r\nln1\r\nn22\r#X\nl3\r\n#l4\r\nl5")
+        << QList<int>{0, 2, 1, 1, 2, 0, 2, 0};
+    QTest::newRow("lines deleted")
+        << 1 << 1 << 9 << QByteArray() << QByteArray("l0\r\n#\nl3\r\n#l4\r\nl5")
+        << QList<int>{0, 1, 0, 2, 0};
+    QTest::newRow("CR inserted before CR LF")
+        << 3 << 1 << 0 << QByteArray("y\r") << QByteArray("l0\r\n#l1\r\nl2\r#y\rX\nl3\r\n#l4\r\nl5")
+        << QList<int>{0, 2, 0, 1, 1, 0, 2, 0};
+}
+
+void TestEditor::changeColumnThroughLineEnds() {
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(int, deleted);
+    QFETCH(QByteArray, inserted);
+    QFETCH(QByteArray, text);
+    QFETCH(QList<int>, states);
+    HostsEditor e;
+    e.loadBytes("l0\r\nl1\r\nl2\rX\nl3\r\nl4\r\nl5");
+    auto at = [&e](int l, int c) {
+        return e.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, l) + c;
+    };
+    for (int l : {1, 3, 5})
+        e.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, at(l, 0), "#");
+    e.markChangesSaved();
+    if (deleted > 0)
+        e.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, at(line, column), deleted);
+    else
+        e.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, at(line, column), inserted.constData());
+    QCOMPARE(e.textBytes(), text);
+    QList<int> out;
+    for (int l = 0; l < e.lineCount(); ++l)
+        out.append(e.changeState(l));
+    QCOMPARE(out, states);
+}
+
+void TestEditor::changeColumnIsDrawn() {
+    EditorUi ui;
+    HostsEditor& e = ui.editor();
+    ui.typeAt(0, 0, QStringLiteral("x"));
+    ui.click(1);
+    ui.typeAt(2, 0, QStringLiteral("y"));
+    QTest::qWait(20);
+    const QImage shown = e.viewport()->grab().toImage();
+    const int x = e.SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, 0) + 1;
+    auto colourOf = [&](int line) {
+        return QColor(shown.pixel(x * shown.devicePixelRatio(),
+                                  ui.pointOf(line, 0).y() * shown.devicePixelRatio()));
+    };
+    QCOMPARE(colourOf(0), QColor(0x5E, 0xAC, 0x69));
+    QCOMPARE(colourOf(1), QColor(0xD9, 0xD9, 0xD9));
+    QCOMPARE(colourOf(2), QColor(0xA8, 0xE1, 0xA9));
+}
+
 void TestEditor::failedSaveStillResets() {
     EditorUi ui;
     ui.typeAt(0, 0, QStringLiteral("x"));
@@ -407,6 +489,35 @@ void TestEditor::copyCopyAllAndPaste() {
     QCOMPARE(ui.lines(), QByteArray("# hosts\r\n127.0.0.1 localhost\r\n0.0.0.0 pasted\r\n"
                                     "::1 localhost\r\n"));
     QCOMPARE(ui.picture(1), 2);
+}
+
+void TestEditor::ownTextPastesBack_data() {
+    // The editor's copied text pasted at its end: as if it had gone through UTF-16.
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("UTF-8") << QByteArray("caf\xC3\xA9 a\nb")
+                           << QByteArray("caf\xC3\xA9 a\nbcaf\xC3\xA9 a\nb");
+    QTest::newRow("not UTF-8: replacement characters")
+        << QByteArray("a\xFF\nb") << QByteArray("a\xFF\nba\xEF\xBF\xBD\nb");
+    QTest::newRow("byte order mark dropped") << QByteArray("\xEF\xBB\xBF"
+                                                           "a\nb")
+                                             << QByteArray("\xEF\xBB\xBF"
+                                                           "a\nba\nb");
+    QTest::newRow("line ends made the file's")
+        << QByteArray("a\r\nb\nc") << QByteArray("a\r\nb\nca\r\nb\r\nc");
+}
+
+void TestEditor::ownTextPastesBack() {
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, text);
+    EditorUi ui(file);
+    ui.click(8);
+    ui.editor().SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    ui.click(10);
+    QCOMPARE(ui.text(), text);
+    // One step of the history.
+    ui.click(11);
+    QCOMPARE(ui.lines(), file);
 }
 
 void TestEditor::reload_data() {

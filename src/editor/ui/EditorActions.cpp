@@ -140,38 +140,36 @@ void EditorActions::arrowClick() {
 }
 
 void EditorActions::applyToEditor(DomainAction action, QByteArrayView domain) {
-    const TextLines before = m_editor.lines();
+    // A copy shares the lines' memory; the lookup of boost and redirect runs events meanwhile.
+    const TextLines before = m_editor.currentLines();
     TextLines lines = before;
     const ActionOutcome outcome =
         MakeAction(m_services.context(), domain, action, LinesSource::EditorLines, lines,
                    m_services.hosts().domains(), m_lookup);
-    if (outcome != ActionOutcome::Done) {
-        m_actionLines = before;
+    if (outcome != ActionOutcome::Done)
         return;
-    }
     m_editor.changeLines(before, lines);
-    m_actionLines = std::move(lines);
     m_toolbar.showChanged();
     if (action == DomainAction::Unblock || action == DomainAction::Unboost)
         m_items.removeFirstIgnoringCase(domain);
 }
 
 void EditorActions::redirect() {
-    TextLines lines = m_editor.lines();
+    const TextLines before = m_editor.currentLines();
+    TextLines lines = before;
     const ActionOutcome outcome =
         CreateRedirection(m_services.context(), ui.edit_CreateAction1->text().toUtf8(),
                           ui.edit_CreateAction2->text().toUtf8(), lines, m_lookup);
     if (outcome != ActionOutcome::Done)
         return;
-    m_editor.changeLines(lines);
+    m_editor.changeLines(before, lines);
     m_toolbar.showChanged();
     hideEntryBox();
 }
 
 void EditorActions::analyseEditor() {
-    const TextLines lines = m_actionLines ? std::move(*m_actionLines) : m_editor.lines();
-    m_actionLines.reset();
-    AnalyseHosts(m_services.context(), lines, m_services.hosts().domains(), false);
+    AnalyseHosts(m_services.context(), m_editor.currentLines(), m_services.hosts().domains(),
+                 false);
 }
 
 void EditorActions::hideEntryBox() {

@@ -75,9 +75,6 @@ private:
     // The items of select_CreateAction: the domains as bytes, decoded only when drawn.
     DomainListModel m_items;
     EditorAction m_currentAction = EditorAction::None;
-    // The editor's lines as the last action left them, for the analysis that follows it: the
-    // text is read out of the control once per action.
-    std::optional<TextLines> m_actionLines;
     // Set while the box itself moves the focus between its inputs.
     bool m_switchingInput = false;
 };

@@ -1,5 +1,6 @@
 #include "EditorToolbar.h"
 
+#include "EditorClipboard.h"
 #include "EditorImages.h"
 #include "EditorPage.h"
 #include "HostsEditor.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QMimeData>
 
 namespace {
 const QString kFileFilter = QStringLiteral("Text file (*.txt);;Other files (*)");
@@ -67,10 +67,9 @@ void EditorToolbar::showHistory() {
 }
 
 void EditorToolbar::showPaste() {
-    const QMimeData* data = QApplication::clipboard()->mimeData();
-    const bool hasText = data && data->hasText() && !data->text().isEmpty();
-    EditorImages::setImage(ui.toolbar_Button10,
-                           hasText ? EditorImages::PasteOn : EditorImages::PasteOff);
+    EditorImages::setImage(ui.toolbar_Button10, holdsText(QApplication::clipboard()->mimeData())
+                                                    ? EditorImages::PasteOn
+                                                    : EditorImages::PasteOff);
 }
 
 void EditorToolbar::showCopy() {
@@ -93,7 +92,9 @@ bool EditorToolbar::save() {
         return false;
     AppContext& ctx = m_services.context();
     // The write's result decides whether the change column may call the lines saved.
-    const bool written = m_services.hosts().SaveHosts(m_editor.lines());
+    bool written = false;
+    m_editor.useLinesInPlace(
+        [&](const TextLines& lines) { written = m_services.hosts().SaveHosts(lines); });
     if (written)
         m_editor.markChangesSaved();
     // The rest runs whether or not the write succeeded.
@@ -130,7 +131,10 @@ void EditorToolbar::exportLines() {
     AppContext& ctx = m_services.context();
     const QString name =
         m_services.dialogs().saveFileName(text("ExportFile"), QString(), kFileFilter);
-    if (name.isEmpty() || replaceFileContents(name, m_editor.lines().toBytes())) {
+    QByteArray bytes;
+    if (!name.isEmpty())
+        m_editor.useLinesInPlace([&](const TextLines& lines) { bytes = lines.toBytes(); });
+    if (name.isEmpty() || replaceFileContents(name, bytes)) {
         ctx.UpdateStatus(text("CantExport"), StatusIcon::Error, Priority::Result);
         return;
     }

@@ -1,10 +1,13 @@
 #include "HostsEditor.h"
 
+#include "EditorClipboard.h"
 #include "widgets/Fonts.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QTimer>
 #include <Qsci/qscilexerbash.h>
 #include <algorithm>
@@ -12,10 +15,6 @@
 namespace {
 
 enum Margin { kNumberMargin = 0, kChangeMargin = 1, kFoldMargin = 2 };
-// Higher numbers are drawn on top: a changed line that also carries a saved mark shows changed.
-enum Marker { kSavedMarker = 0, kChangedMarker = 1 };
-constexpr int kChangedMask = 1 << kChangedMarker;
-constexpr int kSavedMask = 1 << kSavedMarker;
 
 constexpr int kFontPixels = 13;
 const QColor kTextColour(0x33, 0x33, 0x33);
@@ -48,6 +47,7 @@ QAccessibleInterface* plainAccessible(const QString&, QObject* object) {
 
 HostsEditor::HostsEditor(QWidget* parent)
     : QsciScintilla(parent), m_highlighter(new QsciLexerBash(this)) {
+    useDocumentWithoutStyles();
     setUtf8(true);
     setEolMode(EolWindows);
     setEolVisibility(false);
@@ -67,6 +67,21 @@ HostsEditor::HostsEditor(QWidget* parent)
 
     SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &HostsEditor::onModified);
+}
+
+void HostsEditor::useDocumentWithoutStyles() {
+    // Nothing is ever highlighted, so the text needs no style byte beside each of its bytes: a
+    // document created without them holds a big file in half the memory and takes it in with
+    // half the writing. The base class's handle on the document it made is never used again;
+    // the settings kept by a document (code page, line ends, lexer) are all made after this.
+    const long document =
+        SendScintilla(SCI_CREATEDOCUMENT, 0UL, static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE));
+    // The numeric result is the document's address.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    auto* pointer = reinterpret_cast<void*>(document);
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, pointer);
+    // The control holds its own reference now.
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, pointer);
 }
 
 void HostsEditor::setUpHighlighter() {
@@ -99,15 +114,13 @@ void HostsEditor::setUpMargins() {
     setMarginsBackgroundColor(kGutterColour);
     fitLineNumbers();
 
-    // The change column: a plain coloured strip with a full-height marker per changed line.
+    // The change column: a plain coloured strip; paintChangeColumn() fills a changed or saved
+    // line's part of it.
     SendScintilla(SCI_SETMARGINTYPEN, kChangeMargin, SC_MARGIN_COLOUR);
     SendScintilla(SCI_SETMARGINBACKN, kChangeMargin, kGutterColour);
-    SendScintilla(SCI_SETMARGINMASKN, kChangeMargin, kChangedMask | kSavedMask);
+    SendScintilla(SCI_SETMARGINMASKN, kChangeMargin, 0L);
     SendScintilla(SCI_SETMARGINWIDTHN, kChangeMargin, 4);
-    SendScintilla(SCI_MARKERDEFINE, kChangedMarker, SC_MARK_FULLRECT);
-    SendScintilla(SCI_MARKERSETBACK, kChangedMarker, kChangedColour);
-    SendScintilla(SCI_MARKERDEFINE, kSavedMarker, SC_MARK_FULLRECT);
-    SendScintilla(SCI_MARKERSETBACK, kSavedMarker, kSavedColour);
+    m_changes.reset(SendScintilla(SCI_GETLINECOUNT));
 
     setFolding(PlainFoldStyle, kFoldMargin);
     setFoldMarginColors(kFoldColour, kFoldColour);
@@ -126,36 +139,54 @@ void HostsEditor::fitLineNumbers() {
 
 void HostsEditor::markChangesSaved() {
     settleChanges();
-    long line = SendScintilla(SCI_MARKERNEXT, 0, kChangedMask);
-    while (line >= 0) {
-        while (SendScintilla(SCI_MARKERGET, line) & kChangedMask)
-            SendScintilla(SCI_MARKERDELETE, line, kChangedMarker);
-        if (!(SendScintilla(SCI_MARKERGET, line) & kSavedMask))
-            SendScintilla(SCI_MARKERADD, line, kSavedMarker);
-        line = SendScintilla(SCI_MARKERNEXT, line + 1, kChangedMask);
-    }
+    m_changes.markSaved();
+    viewport()->update(changeColumn());
 }
 
 int HostsEditor::changeState(int line) {
     settleChanges();
-    const long markers = SendScintilla(SCI_MARKERGET, line);
-    if (markers & kChangedMask)
-        return 1;
-    return (markers & kSavedMask) ? 2 : 0;
+    return m_changes.state(line);
 }
 
-void HostsEditor::markChanged(int line) {
-    // Lines joined by a deletion bring their marks along, so a line may hold a mark twice.
-    while (SendScintilla(SCI_MARKERGET, line) & kSavedMask)
-        SendScintilla(SCI_MARKERDELETE, line, kSavedMarker);
-    if (!(SendScintilla(SCI_MARKERGET, line) & kChangedMask))
-        SendScintilla(SCI_MARKERADD, line, kChangedMarker);
+QRect HostsEditor::changeColumn() const {
+    const int left = static_cast<int>(SendScintilla(SCI_GETMARGINWIDTHN, kNumberMargin));
+    const int width = static_cast<int>(SendScintilla(SCI_GETMARGINWIDTHN, kChangeMargin));
+    return QRect(left, 0, width, viewport()->height());
+}
+
+void HostsEditor::paintChangeColumn(const QRect& area) {
+    const QRect column = changeColumn().intersected(area);
+    if (column.isEmpty())
+        return;
+    QPainter painter(viewport());
+    const long lines = SendScintilla(SCI_GETLINECOUNT);
+    const long first = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    const long last = first + SendScintilla(SCI_LINESONSCREEN);
+    for (long shown = first; shown <= last; ++shown) {
+        const long line = SendScintilla(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(shown));
+        if (line >= lines)
+            break;
+        const LineChanges::State state = m_changes.state(line);
+        if (state == LineChanges::Unchanged)
+            continue;
+        const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        const long top = SendScintilla(SCI_POINTYFROMPOSITION, 0UL, start);
+        const long height = SendScintilla(SCI_TEXTHEIGHT, static_cast<unsigned long>(line));
+        const QRect mark(column.left(), static_cast<int>(top), column.width(),
+                         static_cast<int>(height));
+        painter.fillRect(mark.intersected(column),
+                         state == LineChanges::Changed ? kChangedColour : kSavedColour);
+    }
 }
 
 void HostsEditor::onModified(int position, int type, const char*, int length, int, int, int, int,
                              int, int) {
     if (m_loading || !(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
         return;
+    if (!m_changingLines) {
+        m_current.reset();
+        m_loaded.reset();
+    }
     // The change announced before this one is complete now.
     settleChanges();
     m_pending.position = position;
@@ -179,10 +210,8 @@ void HostsEditor::settleChanges() {
         static_cast<int>(SendScintilla(SCI_LINEFROMPOSITION, std::min(change.position, length)));
     const int last = static_cast<int>(
         SendScintilla(SCI_LINEFROMPOSITION, std::min(change.position + change.inserted, length)));
-    markChanged(first);
-    // New lines carry no marks yet.
-    for (int line = first + 1; line <= last; ++line)
-        SendScintilla(SCI_MARKERADDSET, line, kChangedMask);
+    m_changes.changed(first, last, SendScintilla(SCI_GETLINECOUNT));
+    viewport()->update(changeColumn());
     fitLineNumbers();
     emit textEdited();
 }
@@ -218,4 +247,19 @@ void HostsEditor::dropEvent(QDropEvent* event) {
 void HostsEditor::contextMenuEvent(QContextMenuEvent* event) {
     QsciScintilla::contextMenuEvent(event);
     settleChanges();
+}
+
+QMimeData* HostsEditor::toMimeData(const QByteArray& text, bool rectangular) const {
+    return editorMimeData(text, rectangular);
+}
+
+QByteArray HostsEditor::fromMimeData(const QMimeData* source, bool& rectangular) const {
+    if (std::optional<QByteArray> bytes = editorBytes(source, &rectangular))
+        return *bytes;
+    return QsciScintilla::fromMimeData(source, rectangular);
+}
+
+void HostsEditor::paintEvent(QPaintEvent* event) {
+    QsciScintilla::paintEvent(event);
+    paintChangeColumn(event->rect());
 }

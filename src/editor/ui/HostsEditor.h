@@ -1,9 +1,12 @@
 #pragma once
 
+#include "LineChanges.h"
 #include "core/TextLines.h"
 
 #include <QByteArray>
 #include <Qsci/qsciscintilla.h>
+#include <functional>
+#include <optional>
 
 class QsciLexerBash;
 
@@ -15,7 +18,8 @@ class QsciLexerBash;
 // shows such bytes as it shows any undecodable byte.
 //
 // The change column marks the lines changed since the text was filled in; after a save the
-// marked lines are shown as saved until they change again.
+// marked lines are shown as saved until they change again. The editor keeps that state itself
+// (LineChanges) and draws the column's marks for the lines on screen.
 //
 // A million-line file must stay pleasant to type in. The control's own accessibility support
 // counts every character from the start of the text on each change and each caret move, so
@@ -36,13 +40,22 @@ public:
     QByteArray textBytes() const;
     // The editor's lines: the text split at its line ends. An empty text has no lines.
     TextLines lines() const;
+    // Runs use with lines() read in place: the lines point into the control's own text, which
+    // the control keeps as it is (refusing changes) until use returns. No copy of a big text.
+    void useLinesInPlace(const std::function<void(const TextLines&)>& use);
     int lineCount() const;
+    // The editor's lines for the actions and the analysis: line for line the text of lines()
+    // (only the terminators may differ after changeLines()). They are kept from one call to the
+    // next, so that a run of actions reads the text out of the control at most once; any other
+    // change of the text lets them go.
+    const TextLines& currentLines();
 
     // Edits the text so that it holds lines, changing only the lines that differ, as one step
     // of the undo history.
     void changeLines(const TextLines& lines);
-    // The same, with current the lines the editor holds now (as lines() gives them), so that
-    // the text is not read out of the control once more.
+    // The same, with current the lines the editor holds now (as lines() or currentLines() give
+    // them), so that the text is not read out of the control once more. Afterwards
+    // currentLines() gives lines.
     void changeLines(const TextLines& current, const TextLines& lines);
     // Appends bytes at the very end as one step of the undo history.
     void appendBytes(const QByteArray& bytes);
@@ -54,7 +67,7 @@ public:
 
     // The lines marked as changed become marked as saved.
     void markChangesSaved();
-    // Marker state of a line (for the change column): 0 none, 1 changed, 2 saved.
+    // State of a line in the change column: 0 none, 1 changed, 2 saved.
     int changeState(int line);
     // Completes the bookkeeping of the last change of the text (the change column, the line
     // number width, textEdited). Runs by itself after input events; call it after changing the
@@ -79,14 +92,25 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    // The clipboard's and drags' text stays UTF-8 bytes (EditorClipboard).
+    QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
+    QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
 
 private:
+    // Splits text as the control holds it (nothing after its last line) into lines().
+    TextLines linesOf(QByteArray text) const;
+    // What lines() puts after the last line of text before splitting it.
+    QByteArrayView lastLineEnd(QByteArrayView text) const;
+    void useDocumentWithoutStyles();
     void setUpMargins();
     void setUpHighlighter();
     void onModified(int position, int type, const char* text, int length, int linesAdded, int line,
                     int, int, int, int);
-    void markChanged(int line);
     void fitLineNumbers();
+    // Where the change column lies in the viewport.
+    QRect changeColumn() const;
+    void paintChangeColumn(const QRect& area);
 
     // A change announced and not yet settled: where it starts and how many bytes it inserts.
     struct Pending {
@@ -96,6 +120,7 @@ private:
 
     QsciLexerBash* m_highlighter;
     Pending m_pending;
+    LineChanges m_changes;
     bool m_settleQueued = false;
     bool m_loading = false;
     // The loaded text's line style, and the terminator its last line had in the file (none
@@ -103,4 +128,10 @@ private:
     QByteArray m_lineBreak = QByteArrayLiteral("\n");
     QByteArray m_finalEnd;
     int m_numberDigits = 0;
+    // currentLines(), once asked for; until then, the text as it was loaded, when nothing has
+    // changed it since.
+    std::optional<TextLines> m_current;
+    std::optional<QByteArray> m_loaded;
+    // Set while changeLines() edits the text: that change keeps currentLines().
+    bool m_changingLines = false;
 };

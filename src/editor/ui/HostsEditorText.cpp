@@ -2,6 +2,8 @@
 // the actions and the import make.
 #include "HostsEditor.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 QByteArray joinLines(const TextLines& lines, qsizetype from, qsizetype to, bool finalEnd,
@@ -22,6 +24,11 @@ QByteArray firstLineBreak(const QByteArray& content) {
                                                 : QByteArrayLiteral("\n");
 }
 
+// Lines of a list and of its changed copy mostly share their bytes: those are equal at once.
+bool sameLine(QByteArrayView a, QByteArrayView b) {
+    return (a.data() == b.data() && a.size() == b.size()) || a == b;
+}
+
 } // namespace
 
 void HostsEditor::loadBytes(QByteArray content) {
@@ -35,6 +42,7 @@ void HostsEditor::loadBytes(QByteArray content) {
     else
         m_finalEnd.clear();
     content.chop(m_finalEnd.size());
+    m_current.reset();
     // Text typed into an empty file ends with a line end, as text files do.
     if (content.isEmpty() && m_finalEnd.isEmpty())
         m_finalEnd = m_lineBreak;
@@ -49,10 +57,13 @@ void HostsEditor::loadBytes(QByteArray content) {
     SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(content.size()), content.constData());
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
-    SendScintilla(SCI_MARKERDELETEALL, -1);
+    m_changes.reset(SendScintilla(SCI_GETLINECOUNT));
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0);
     m_loading = false;
+    // The control took a copy; this one becomes currentLines() when they are first asked for.
+    m_loaded = std::move(content);
+    viewport()->update(changeColumn());
     fitLineNumbers();
     emit textEdited();
 }
@@ -72,25 +83,70 @@ TextLines HostsEditor::lines() const {
     if (length == 0)
         return {};
     const auto* data = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    QByteArray bytes;
+    bytes.reserve(length + 2);
+    bytes.append(data, length);
+    return linesOf(std::move(bytes));
+}
+
+QByteArrayView HostsEditor::lastLineEnd(QByteArrayView text) const {
     // The last line gets back the terminator it had in the file, or none. Every line of the
     // control is a line, the last one too, even when it is empty: such a line needs a
     // terminator so that splitting keeps it. A text ending in CR needs CR LF, since LF alone
     // would join that CR into one terminator.
-    QByteArray bytes;
-    bytes.reserve(length + 2);
-    bytes.append(data, length);
-    const bool emptyLast = bytes.endsWith('\n') || bytes.endsWith('\r');
+    const bool emptyLast = text.endsWith('\n') || text.endsWith('\r');
     QByteArrayView end = m_finalEnd;
     if (end.isEmpty() && emptyLast)
         end = m_lineBreak;
-    if (bytes.endsWith('\r') && end == QByteArrayView("\n"))
+    if (text.endsWith('\r') && end == QByteArrayView("\n"))
         end = "\r\n";
-    bytes.append(end);
+    return end;
+}
+
+TextLines HostsEditor::linesOf(QByteArray bytes) const {
+    if (bytes.isEmpty())
+        return {};
+    bytes.append(lastLineEnd(bytes));
     return TextLines::fromBytes(std::move(bytes));
+}
+
+void HostsEditor::useLinesInPlace(const std::function<void(const TextLines&)>& use) {
+    const long length = SendScintilla(SCI_GETLENGTH);
+    if (length == 0) {
+        use(TextLines());
+        return;
+    }
+    // All of the text lies in one piece now, and stays there while nothing changes it.
+    const auto* data = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    const QByteArrayView text(data, length);
+    // Split as lines() splits the text with its last line's terminator after it.
+    TextLines lines = TextLines::fromBytes(QByteArray::fromRawData(data, length));
+    const QByteArrayView end = lastLineEnd(text);
+    if (text.endsWith('\n') || text.endsWith('\r'))
+        lines.append(QByteArrayView(""));
+    if (end == QByteArrayView("\n"))
+        lines.setLineEnd(lines.size() - 1, LineEnd::LF);
+    else if (end == QByteArrayView("\r\n"))
+        lines.setLineEnd(lines.size() - 1, LineEnd::CRLF);
+    else if (end == QByteArrayView("\r"))
+        lines.setLineEnd(lines.size() - 1, LineEnd::CR);
+    // Events that run meanwhile (a status shown) cannot move the text away under the lines.
+    const bool readOnly = SendScintilla(SCI_GETREADONLY) != 0;
+    SendScintilla(SCI_SETREADONLY, 1UL);
+    const auto restore = qScopeGuard([&] { SendScintilla(SCI_SETREADONLY, readOnly ? 1UL : 0UL); });
+    use(lines);
 }
 
 QByteArray HostsEditor::joined(const TextLines& lines) const {
     return joinLines(lines, 0, lines.size(), false, m_lineBreak);
+}
+
+const TextLines& HostsEditor::currentLines() {
+    if (!m_current) {
+        m_current = m_loaded ? linesOf(std::move(*m_loaded)) : lines();
+        m_loaded.reset();
+    }
+    return *m_current;
 }
 
 int HostsEditor::lineCount() const {
@@ -106,16 +162,20 @@ void HostsEditor::changeLines(const TextLines& current, const TextLines& wanted)
     const qsizetype oldCount = current.size();
     const qsizetype newCount = wanted.size();
     qsizetype prefix = 0;
-    while (prefix < oldCount && prefix < newCount && current.at(prefix) == wanted.at(prefix))
+    while (prefix < oldCount && prefix < newCount &&
+           sameLine(current.at(prefix), wanted.at(prefix)))
         ++prefix;
     qsizetype suffix = 0;
     while (suffix < oldCount - prefix && suffix < newCount - prefix &&
-           current.at(oldCount - 1 - suffix) == wanted.at(newCount - 1 - suffix))
+           sameLine(current.at(oldCount - 1 - suffix), wanted.at(newCount - 1 - suffix)))
         ++suffix;
     const qsizetype oldEnd = oldCount - suffix;
     const qsizetype newEnd = newCount - suffix;
     if (prefix == oldEnd && prefix == newEnd)
         return;
+    // current may be currentLines() itself: what replaces it is kept aside.
+    TextLines result = wanted;
+    m_changingLines = true;
 
     auto lineStart = [this](qsizetype line) {
         return SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
@@ -142,7 +202,7 @@ void HostsEditor::changeLines(const TextLines& current, const TextLines& wanted)
     qsizetype matched = prefix;
     QList<qsizetype> removed;
     for (qsizetype i = prefix; i < oldEnd; ++i) {
-        if (matched < newEnd && current.at(i) == wanted.at(matched))
+        if (matched < newEnd && sameLine(current.at(i), wanted.at(matched)))
             ++matched;
         else
             removed.append(i);
@@ -171,7 +231,10 @@ void HostsEditor::changeLines(const TextLines& current, const TextLines& wanted)
         appendBytes(bytes);
     }
     SendScintilla(SCI_ENDUNDOACTION);
+    m_changingLines = false;
     settleChanges();
+    m_current = std::move(result);
+    m_loaded.reset();
 }
 
 void HostsEditor::appendBytes(const QByteArray& bytes) {
