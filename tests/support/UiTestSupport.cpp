@@ -1,6 +1,7 @@
 #include "UiTestSupport.h"
 
 #include <QLabel>
+#include <QTest>
 
 QMessageBox::StandardButton ScriptedDialogs::ask(QMessageBox::Icon icon, const QString& text,
                                                  QMessageBox::StandardButtons buttons) {
@@ -43,4 +44,15 @@ QString UiFixture::statusText() const {
     // A long text is shown shortened, with the whole of it as the tooltip.
     const QLabel* label = window->findChild<QLabel*>(QStringLiteral("label_Tooltip"));
     return label->toolTip().isEmpty() ? label->text() : label->toolTip();
+}
+
+void UiFixture::startShown(const QByteArray& hosts) {
+    writeFileBytes(app.hostsPath(), hosts);
+    app.setOption(QStringLiteral("ShowHelp"), QStringLiteral("false"));
+    app.setOption(QStringLiteral("OpeningTab"), QStringLiteral("1"));
+    if (!start())
+        qFatal("the window did not start");
+    window->show();
+    if (!QTest::qWaitForWindowActive(window.get()))
+        qFatal("the window did not become active");
 }

@@ -53,6 +53,9 @@ public:
 
     // Creates the window and runs the start-up sequence; false when the program would end.
     bool start();
+    // The window as a user first meets it, on the hosts file given (no help messages, the home
+    // page first): started, shown and active. Stops the test program when it cannot be.
+    void startShown(const QByteArray& hosts);
     TMain& main() { return *window; }
     template <typename T> T* find(const QString& name) const { return window->findChild<T*>(name); }
     // The status text now shown.

@@ -13,16 +13,7 @@ namespace {
 const QByteArray kHosts = "# hosts\n127.0.0.1 localhost\n";
 
 struct Window {
-    Window() {
-        writeFileBytes(f.app.hostsPath(), kHosts);
-        f.app.setOption(QStringLiteral("ShowHelp"), QStringLiteral("false"));
-        f.app.setOption(QStringLiteral("OpeningTab"), QStringLiteral("1"));
-        if (!f.start())
-            qFatal("the window did not start");
-        f.main().show();
-        if (!QTest::qWaitForWindowActive(&f.main()))
-            qFatal("the window did not become active");
-    }
+    Window() { f.startShown(kHosts); }
     void clickMenu(int page) {
         QTest::mouseClick(f.find<QLabel>(QStringLiteral("Menu%1_label").arg(page)), Qt::LeftButton);
         waitActive();

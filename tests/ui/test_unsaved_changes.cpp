@@ -16,16 +16,7 @@ namespace {
 const QByteArray kHosts = "# hosts\n127.0.0.1 localhost\n";
 
 struct Window {
-    Window() {
-        writeFileBytes(f.app.hostsPath(), kHosts);
-        f.app.setOption(QStringLiteral("ShowHelp"), QStringLiteral("false"));
-        f.app.setOption(QStringLiteral("OpeningTab"), QStringLiteral("1"));
-        if (!f.start())
-            qFatal("the window did not start");
-        f.main().show();
-        if (!QTest::qWaitForWindowExposed(&f.main()))
-            qFatal("the window was not shown");
-    }
+    Window() { f.startShown(kHosts); }
     // One unsaved change of the given kind.
     void change(const QString& kind) {
         if (kind == QLatin1String("home action")) {
