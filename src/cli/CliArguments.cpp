@@ -4,14 +4,14 @@
 #include <QHostAddress>
 
 namespace {
-struct CommandSpec {
+struct CommandEntry {
     const char* name;
     CliCommand command;
     int minOperands;
     int maxOperands; // -1: any number
 };
 
-constexpr CommandSpec kCommands[] = {
+constexpr CommandEntry kCommands[] = {
     {"status", CliCommand::Status, 0, 0},     {"list", CliCommand::List, 1, 1},
     {"block", CliCommand::Block, 1, -1},      {"unblock", CliCommand::Unblock, 1, -1},
     {"boost", CliCommand::Boost, 1, 1},       {"unboost", CliCommand::Unboost, 1, 1},
@@ -128,8 +128,8 @@ std::optional<CliArguments> parseArguments(const QList<QByteArray>& argv, QStrin
     }
     if (words.isEmpty())
         return fail(QStringLiteral("no command given"));
-    const CommandSpec* entry = nullptr;
-    for (const CommandSpec& c : kCommands) {
+    const CommandEntry* entry = nullptr;
+    for (const CommandEntry& c : kCommands) {
         if (words.first() == c.name)
             entry = &c;
     }
