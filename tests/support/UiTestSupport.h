@@ -39,6 +39,12 @@ public:
     QList<TextLines> shownLines; // what each read-only viewer showed
 };
 
+// How long a test waits for password work (a check, or a new record: PBKDF2 with 600 000
+// rounds) to end. Well under a second in the ordinary build, several seconds under
+// AddressSanitizer, whose allocator OpenSSL calls in every round. A wait ends as soon as the
+// work does.
+inline constexpr int kPasswordWorkTimeoutMs = 30000;
+
 // The real window on a temporary application folder.
 class UiFixture {
 public:

@@ -55,7 +55,8 @@ struct LockFixture : UiFixture {
         box()->clear();
         QTest::keyClicks(box(), typed);
         QTest::keyClick(box(), Qt::Key_Return);
-        QTRY_VERIFY(unlocked.count() == 1 || box()->text().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(unlocked.count() == 1 || box()->text().isEmpty(),
+                                 kPasswordWorkTimeoutMs);
     }
     QString stored() { return main().registry().ReadRegistry(QStringLiteral("Password")); }
     QStringList logLines() const {
@@ -269,7 +270,7 @@ void TestLockPanel::secondRequestWhileCheckingDoesNothing() {
     auto* unlock = f.find<QPushButton>(QStringLiteral("button_Security_Unlock"));
     QTest::mouseClick(unlock, Qt::LeftButton);
     QTest::keyClick(f.box(), Qt::Key_Return);
-    QTRY_VERIFY(f.box()->text().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(f.box()->text().isEmpty(), kPasswordWorkTimeoutMs);
     QVERIFY(ticks > 0);
     QCOMPARE(f.logLines().size(), 1);
     QCOMPARE(f.main().context().ReadOption(Option::FailCount), QStringLiteral("1"));

@@ -149,7 +149,7 @@ void TestSecurityPage::changeWithOldPassword() {
 
     f.done();
     f.done(); // a second click while the first runs does nothing
-    QTRY_COMPARE(f.statusText(), QString(status));
+    QTRY_COMPARE_WITH_TIMEOUT(f.statusText(), QString(status), kPasswordWorkTimeoutMs);
     QVERIFY(f.dialogs.asked.isEmpty());
     if (stored) {
         QVERIFY(CheckPassword(newTyped, f.stored()).Matches);
@@ -193,7 +193,8 @@ void TestSecurityPage::confirmationUntilEntriesAgree() {
         QCOMPARE(asked.buttons, QMessageBox::Retry | QMessageBox::Cancel);
     }
     if (stored) {
-        QTRY_COMPARE(f.statusText(), QStringLiteral("The hosts file is protected"));
+        QTRY_COMPARE_WITH_TIMEOUT(f.statusText(), QStringLiteral("The hosts file is protected"),
+                                  kPasswordWorkTimeoutMs);
         QVERIFY(CheckPassword(QStringLiteral("n3w"), f.stored()).Matches);
         QVERIFY(f.newBox()->text().isEmpty());
     } else {
@@ -256,7 +257,7 @@ void TestSecurityPage::enterRules() {
         QTest::qWait(20);
         QCOMPARE(f.statusText(), before);
     } else {
-        QTRY_COMPARE(f.statusText(), status);
+        QTRY_COMPARE_WITH_TIMEOUT(f.statusText(), status, kPasswordWorkTimeoutMs);
     }
     QLineEdit* focus = focusAfter == QLatin1String("new") ? f.newBox() : f.oldBox();
     QCOMPARE(QApplication::focusWidget(), focus);
