@@ -50,8 +50,12 @@ void OnlineFeature::backupsLoaded() {
         m_online.installationId().getAppId();
 }
 
+// Start-up stops the timer when CheckForUpdates is "false", but a status text lets the timer's
+// tick run earlier when start-up outlasts its interval: that tick asks the service nothing either.
 void OnlineFeature::onlineTimerFired(QTimer& timer) {
     timer.stop();
+    if (m_ctx.ReadOption(Option::CheckForUpdates) == QLatin1String("false"))
+        return;
     m_online.serviceInfo().start();
 }
 

@@ -27,7 +27,8 @@ public:
     // The installation id on the first start, and later whenever none is stored.
     void firstStart() override;
     void backupsLoaded() override;
-    // The online timer's tick: the service information, once per run.
+    // The online timer's tick: the service information, once per run, unless CheckForUpdates
+    // is "false".
     void onlineTimerFired(QTimer& timer);
 
 signals:

@@ -1,4 +1,5 @@
 // Start-up and shut-down of the real window on a temporary application folder.
+#include "ScriptedHttpServer.h"
 #include "UiTestSupport.h"
 #include "app/Notifications.h"
 
@@ -22,6 +23,8 @@ private Q_SLOTS:
     void openingTab();
     void onlineTimer_data();
     void onlineTimer();
+    void onlineTickDuringStartUp_data();
+    void onlineTickDuringStartUp();
     void buildLineAndTexts();
     void textsFollowTheLanguage_data();
     void textsFollowTheLanguage();
@@ -187,6 +190,45 @@ void TestStartup::onlineTimer() {
     f.app.setOption(QStringLiteral("CheckForUpdates"), value);
     QVERIFY(f.start());
     QCOMPARE(f.main().onlineTimer().isActive(), active);
+}
+
+void TestStartup::onlineTickDuringStartUp_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("false") << "false" << false;
+    QTest::newRow("true") << "true" << true;
+}
+
+// Start-up outlasts the online timer's interval: its tick runs at the first status text,
+// before start-up reaches the option.
+void TestStartup::onlineTickDuringStartUp() {
+    QFETCH(QString, value);
+    QFETCH(bool, asked);
+    ScriptedHttpServer server;
+    UiFixture f;
+    f.app.setOption(QStringLiteral("CheckForUpdates"), value);
+    f.app.setOption(QStringLiteral("ServiceUrl"), server.url().toString());
+    f.window = std::make_unique<TMain>(f.app.platform, f.dialogs);
+    f.main().onlineTimer().setInterval(0);
+    QVERIFY(f.main().formCreate());
+    QVERIFY(!f.main().onlineTimer().isActive()); // the tick came during start-up
+    const QString gathering =
+        f.main().context().LoadTranslation(QStringLiteral("GatheringOnlineInfo"));
+    auto infoAsked = [&server] {
+        for (const ScriptedHttpServer::Request& r : std::as_const(server.requests)) {
+            if (r.path.endsWith("info.ini"))
+                return true;
+        }
+        return false;
+    };
+    if (asked) {
+        QCOMPARE(f.statusText(), gathering);
+        QTRY_VERIFY(infoAsked());
+    } else {
+        QVERIFY(f.statusText() != gathering);
+        QTest::qWait(200);
+        QVERIFY(!infoAsked());
+    }
 }
 
 void TestStartup::buildLineAndTexts() {
