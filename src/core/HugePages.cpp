@@ -6,7 +6,7 @@
 
 namespace {
 constexpr qsizetype kHugePage = qsizetype(2) << 20;
-// More than the allocator and the array header add to a block, and a whole small page.
+// Room for what the allocator and the array header add to a block (a few dozen bytes).
 constexpr qsizetype kBookkeeping = 4096;
 #ifdef MADV_COLLAPSE
 constexpr int kCollapse = MADV_COLLAPSE;
