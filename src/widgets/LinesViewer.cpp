@@ -89,6 +89,13 @@ bool LinesViewer::findNext(const QString& text) {
         if (holdsIgnoringCase(lines.at(row), needle)) {
             const QModelIndex index = m_model->index(int(row));
             m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+            if (m_view->isVisible() && !m_view->visualRect(index).isValid()) {
+                // Not placed yet: the rest of the rows are placed now, or the view could not
+                // scroll to it.
+                m_view->setLayoutMode(QListView::SinglePass);
+                m_view->doItemsLayout();
+                m_view->setLayoutMode(QListView::Batched);
+            }
             m_view->scrollTo(index);
             return true;
         }
