@@ -14,7 +14,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QListView>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sys/mman.h>
@@ -35,6 +37,15 @@ QByteArray fixedAddress(AppContext&, QByteArrayView) {
 }
 
 constexpr int kRepeats = 3;
+
+// The resident set of this process in bytes (huge pages count as what they hold).
+double residentBytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) : 0;
+}
 
 void hostsCore(const BenchFile& file, BenchTable& table) {
     CoreServices s;
@@ -100,7 +111,9 @@ void homePage(const BenchFile& file, BenchTable& table) {
         hosts.domains().source = {}; // a full scan each time
         page.AnalyseHosts(false);
     });
-    // Show: the read-only viewer over the hosts list, opened and drawn once.
+    // Show: the read-only viewer over the hosts list, opened and drawn once. It places its rows
+    // in batches between events: then until the last row has its place, and the memory that
+    // made resident on top of the lines (the first time).
     table.record(QStringLiteral("Show (viewer open + first paint)"), file.lines,
                  fastestMs(kRepeats, [&] {
                      LinesViewer viewer(hosts.lines());
@@ -108,6 +121,20 @@ void homePage(const BenchFile& file, BenchTable& table) {
                      viewer.repaint();
                      QCoreApplication::processEvents();
                  }));
+    double showResidentMb = -1;
+    table.record(QStringLiteral("  Show: every row placed"), file.lines, fastestMs(kRepeats, [&] {
+                     const double before = residentBytes();
+                     LinesViewer viewer(hosts.lines());
+                     viewer.show();
+                     const QScrollBar* bar = viewer.view()->verticalScrollBar();
+                     const int rows = int(hosts.lines().size());
+                     while (bar->maximum() + bar->pageStep() < rows)
+                         QCoreApplication::processEvents();
+                     if (showResidentMb < 0)
+                         showResidentMb = (residentBytes() - before) / 1e6;
+                 }));
+    table.record(QStringLiteral("  Show: MB made resident (first time)"), file.lines,
+                 showResidentMb);
     DomainLists lists;
     const double coreMs = fastestMs(kRepeats, [&] {
         lists.source = {};
@@ -170,15 +197,6 @@ long minorFaults() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_minflt;
-}
-
-// The resident set of this process in bytes (huge pages count as what they hold).
-double residentBytes() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) : 0;
 }
 
 // Load and analysis as a program meets them: once, in a process of its own, where every page

@@ -41,7 +41,6 @@ int writeAll(int fd, const QByteArray& content, off_t offset) {
 }
 
 int writeAll(int fd, const QList<QByteArrayView>& pieces, off_t offset) {
-    constexpr int kBatch = IOV_MAX < 1024 ? IOV_MAX : 1024;
     qsizetype next = 0; // the first piece not yet written whole
     qsizetype done = 0; // bytes of that piece already written
     auto skipWritten = [&] {
@@ -52,9 +51,9 @@ int writeAll(int fd, const QList<QByteArrayView>& pieces, off_t offset) {
     };
     skipWritten();
     while (next < pieces.size()) {
-        iovec batch[kBatch];
+        iovec batch[IOV_MAX];
         int count = 0;
-        for (qsizetype i = next; i < pieces.size() && count < kBatch; ++i, ++count) {
+        for (qsizetype i = next; i < pieces.size() && count < IOV_MAX; ++i, ++count) {
             const qsizetype from = i == next ? done : 0;
             batch[count].iov_base = const_cast<char*>(pieces.at(i).data() + from);
             batch[count].iov_len = size_t(pieces.at(i).size() - from);

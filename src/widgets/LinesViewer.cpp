@@ -15,6 +15,8 @@
 #include <algorithm>
 
 namespace {
+constexpr int kRowsPerBatch = 20000;
+
 // Whether line holds needle (already lower-cased), ASCII letter case ignored.
 bool holdsIgnoringCase(QByteArrayView line, QByteArrayView needle) {
     const qsizetype last = line.size() - needle.size();
@@ -36,6 +38,10 @@ LinesViewer::LinesViewer(TextLines lines, QWidget* parent)
     setWindowTitle(QStringLiteral("Tarnwick"));
     m_view->setObjectName(QStringLiteral("LinesViewerList"));
     m_view->setUniformItemSizes(true);
+    // The rows are placed in batches between events: the first screens show at once, and the
+    // window stays responsive while the rest of a long list is placed.
+    m_view->setLayoutMode(QListView::Batched);
+    m_view->setBatchSize(kRowsPerBatch);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -83,6 +89,13 @@ bool LinesViewer::findNext(const QString& text) {
         if (holdsIgnoringCase(lines.at(row), needle)) {
             const QModelIndex index = m_model->index(int(row));
             m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+            if (m_view->isVisible() && !m_view->visualRect(index).isValid()) {
+                // Not placed yet: the rest of the rows are placed now, or the view could not
+                // scroll to it.
+                m_view->setLayoutMode(QListView::SinglePass);
+                m_view->doItemsLayout();
+                m_view->setLayoutMode(QListView::Batched);
+            }
             m_view->scrollTo(index);
             return true;
         }

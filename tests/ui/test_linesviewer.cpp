@@ -14,6 +14,7 @@ private slots:
     void findNext_data();
     void findNext();
     void copiesSelectedLinesInOrder();
+    void findsARowNotYetPlaced();
 };
 
 namespace {
@@ -66,6 +67,23 @@ void TestLinesViewer::copiesSelectedLinesInOrder() {
     viewer.copySelection();
     QCOMPARE(QApplication::clipboard()->text(),
              QStringLiteral("127.0.0.1 Alpha.example\n::1 beta.example\nlast"));
+}
+
+// A long list is placed in batches after the window shows: a row found before its batch is
+// placed is still scrolled into view.
+void TestLinesViewer::findsARowNotYetPlaced() {
+    QByteArray file;
+    for (int i = 0; i < 100000; ++i)
+        file += "0.0.0.0 host" + QByteArray::number(i) + ".example\n";
+    LinesViewer viewer(TextLines::fromBytes(file));
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QListView* view = viewer.view();
+    const QModelIndex last = view->model()->index(99999, 0);
+    QVERIFY(!view->visualRect(last).isValid()); // its batch comes later
+    QVERIFY(viewer.findNext(QStringLiteral("host99999.")));
+    QCOMPARE(view->currentIndex().row(), 99999);
+    QVERIFY(view->viewport()->rect().intersects(view->visualRect(last)));
 }
 
 QTEST_MAIN(TestLinesViewer)
