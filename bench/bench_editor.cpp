@@ -270,19 +270,23 @@ int editorMemory(const QStringList& arguments) {
     TMain& main = window.main();
     main.show();
     settle();
-    auto report = [](const char* path) {
-        std::printf("%s %ld\n", path, peakKilobytes());
+    auto report = [](const QString& path) {
+        std::printf("%s %ld\n", qPrintable(path), peakKilobytes());
         std::fflush(stdout);
         if (!resetPeak())
             qFatal("the peak memory cannot be reset here");
     };
-    report("window on the home page");
+    report(QStringLiteral("window on the home page"));
     enterEditor(main, file.lines);
-    report("enter the editor");
+    report(QStringLiteral("enter the editor"));
     blockArrow(main.editorPage(), 0);
-    report("block arrow");
-    pasteSaveClose(main, [](const char*, double) {});
-    report("copy all, paste at the end, save, close");
+    report(QStringLiteral("block arrow"));
+    long pathPeak = 0;
+    pasteSaveClose(main, [&](const char* step, double) {
+        pathPeak = std::max(pathPeak, peakKilobytes());
+        report(QStringLiteral("- its step ") + QLatin1String(step));
+    });
+    std::printf("copy all, paste at the end, save, close %ld\n", pathPeak);
     return 0;
 }
 
