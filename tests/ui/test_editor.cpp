@@ -501,6 +501,7 @@ void TestEditor::ownTextPastesBack_data() {
                                                            "a\nb")
                                              << QByteArray("\xEF\xBB\xBF"
                                                            "a\nba\nb");
+    QTest::newRow("NUL copied as a space") << QByteArray("a\0b", 3) << QByteArray("a\0ba b", 6);
     QTest::newRow("line ends made the file's")
         << QByteArray("a\r\nb\nc") << QByteArray("a\r\nb\nca\r\nb\r\nc");
 }
@@ -516,6 +517,10 @@ void TestEditor::ownTextPastesBack() {
     // One step of the history.
     ui.click(11);
     QCOMPARE(ui.lines(), file);
+    // The keyboard pastes the same.
+    ui.editor().SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    QTest::keyClick(&ui.editor(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(ui.text(), text);
 }
 
 void TestEditor::reload_data() {

@@ -5,6 +5,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QClipboard>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -217,8 +219,44 @@ void HostsEditor::settleChanges() {
 }
 
 void HostsEditor::keyPressEvent(QKeyEvent* event) {
-    QsciScintilla::keyPressEvent(event);
+    // The control's own keys for Paste.
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() &
+        (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if ((event->key() == Qt::Key_V && modifiers == Qt::ControlModifier) ||
+        (event->key() == Qt::Key_Insert && modifiers == Qt::ShiftModifier)) {
+        paste();
+        event->accept();
+    } else {
+        QsciScintilla::keyPressEvent(event);
+    }
     settleChanges();
+}
+
+void HostsEditor::paste() {
+    const QMimeData* source = QApplication::clipboard()->mimeData();
+    bool rectangular = false;
+    QByteArray text;
+    if (source && canInsertFromMimeData(source) && SendScintilla(SCI_GETSELECTIONS) == 1 &&
+        !SendScintilla(SCI_SELECTIONISRECTANGLE))
+        text = fromMimeData(source, rectangular);
+    if (!source || rectangular || text.isNull()) {
+        QsciScintilla::paste();
+        return;
+    }
+    const long mode = SendScintilla(SCI_GETEOLMODE);
+    text = pastedText(std::move(text), mode == SC_EOL_CRLF ? QByteArrayView("\r\n")
+                                       : mode == SC_EOL_CR ? QByteArrayView("\r")
+                                                           : QByteArrayView("\n"));
+    // The selection goes and the text takes its place, as one step of the history.
+    SendScintilla(SCI_BEGINUNDOACTION);
+    const long start = SendScintilla(SCI_GETSELECTIONSTART);
+    const long end = SendScintilla(SCI_GETSELECTIONEND);
+    if (end > start)
+        SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(start), end - start);
+    SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(text.size()), text.constData());
+    SendScintilla(SCI_ENDUNDOACTION);
+    SendScintilla(SCI_SCROLLCARET);
 }
 
 void HostsEditor::inputMethodEvent(QInputMethodEvent* event) {

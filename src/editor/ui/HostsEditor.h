@@ -74,6 +74,12 @@ public:
     // text through the control's own functions (undo, redo, paste, ...).
     void settleChanges();
 
+    // Pastes the clipboard's text as the control does, without the control's copies of it on
+    // the way (the text is converted only when its line ends are not the document's); a
+    // column selection or column text is left to the control. Ctrl+V and Shift+Insert paste
+    // here too.
+    void paste() override;
+
     // The shell-script highlighter that is attached to the control but switched off.
     QsciLexerBash* highlighter() const { return m_highlighter; }
 
