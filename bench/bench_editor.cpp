@@ -10,6 +10,7 @@
 #include "editor/ui/HostsEditor.h"
 #include "services/AppContext.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -167,8 +168,11 @@ void editorPage(const BenchFile& file, BenchTable& table) {
                  }));
 
     // The block arrow of the actions column: the action and the analysis of the editor's lines.
+    // The first one after entering and typing reads the editor's lines out of the control.
     EditorActions& actions = page.actions();
     int n = 0;
+    table.record(QStringLiteral("block arrow, first after typing"), file.lines,
+                 elapsedMs([&] { blockArrow(page, n++); }));
     table.record(QStringLiteral("block arrow on the editor's lines"), file.lines,
                  fastestMs(kRepeats, [&] { blockArrow(page, n++); }));
 
@@ -176,6 +180,16 @@ void editorPage(const BenchFile& file, BenchTable& table) {
     table.record(QStringLiteral("unblock row opened (analysis + list)"), file.lines,
                  fastestMs(kRepeats, [&] {
                      actions.ShowAction(EditorAction::Unblock);
+                     settle();
+                 }));
+
+    // The unblock arrow on the last domain blocked above: its record goes, wherever it lies.
+    auto* select = page.findChild<QComboBox*>(QStringLiteral("select_CreateAction"));
+    table.record(QStringLiteral("unblock arrow on the editor's lines"), file.lines,
+                 fastestMs(kRepeats, [&] {
+                     actions.ShowAction(EditorAction::Unblock);
+                     select->setCurrentIndex(select->count() - 1);
+                     actions.arrowClick();
                      settle();
                  }));
 

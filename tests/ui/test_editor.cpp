@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
+#include <random>
 
 namespace {
 
@@ -107,6 +108,7 @@ private slots:
     void changeColumnThroughLineEnds_data();
     void changeColumnThroughLineEnds();
     void changeColumnIsDrawn();
+    void keptLinesFollowEdits();
     void failedSaveStillResets();
     void selectedLineInformation_data();
     void selectedLineInformation();
@@ -390,6 +392,41 @@ void TestEditor::changeColumnIsDrawn() {
     QCOMPARE(colourOf(0), QColor(0x5E, 0xAC, 0x69));
     QCOMPARE(colourOf(1), QColor(0xD9, 0xD9, 0xD9));
     QCOMPARE(colourOf(2), QColor(0xA8, 0xE1, 0xA9));
+}
+
+void TestEditor::keptLinesFollowEdits() {
+    // Random edits rich in line ends; after each, the lines kept for the actions are still the
+    // text's lines.
+    HostsEditor e;
+    e.loadBytes("a\r\nbb\rccc\n\r\nd\n\ne");
+    e.currentLines();
+    const char* const pieces[] = {"x", "\r", "\n", "\r\n", "yz\r", "\nw", "q\r\nr\ns\rt"};
+    std::mt19937 random(14);
+    int followed = 0;
+    for (int step = 0; step < 400; ++step) {
+        const qsizetype blocks = e.currentLines().storage().size();
+        const long length = e.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+        const unsigned long at = random() % (length + 1);
+        switch (random() % 5) {
+        case 0:
+        case 1:
+            e.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, at, pieces[random() % 7]);
+            break;
+        case 2:
+        case 3:
+            e.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, at,
+                            long(std::min<unsigned long>(random() % 4 + 1, length - at)));
+            break;
+        default:
+            e.undo();
+        }
+        e.settleChanges();
+        QCOMPARE(e.currentLines(), e.lines());
+        // Followed, not read again: the changed lines were added to what was kept.
+        if (e.currentLines().storage().size() > blocks)
+            ++followed;
+    }
+    QVERIFY(followed > 300);
 }
 
 void TestEditor::failedSaveStillResets() {

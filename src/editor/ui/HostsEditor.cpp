@@ -185,12 +185,10 @@ void HostsEditor::onModified(int position, int type, const char*, int length, in
                              int, int) {
     if (m_loading || !(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
         return;
-    if (!m_changingLines) {
-        m_current.reset();
-        m_loaded.reset();
-    }
     // The change announced before this one is complete now.
     settleChanges();
+    if (!m_changingLines)
+        beforeChange(length);
     m_pending.position = position;
     m_pending.inserted = (type & SC_MOD_BEFOREINSERT) ? length : 0;
     if (!m_settleQueued) {
@@ -212,7 +210,10 @@ void HostsEditor::settleChanges() {
         static_cast<int>(SendScintilla(SCI_LINEFROMPOSITION, std::min(change.position, length)));
     const int last = static_cast<int>(
         SendScintilla(SCI_LINEFROMPOSITION, std::min(change.position + change.inserted, length)));
-    m_changes.changed(first, last, SendScintilla(SCI_GETLINECOUNT));
+    const long lines = SendScintilla(SCI_GETLINECOUNT);
+    m_changes.changed(first, last, lines);
+    if (!m_changingLines)
+        followChange(first, last, lines);
     viewport()->update(changeColumn());
     fitLineNumbers();
     emit textEdited();

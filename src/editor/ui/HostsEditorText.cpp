@@ -42,7 +42,7 @@ void HostsEditor::loadBytes(QByteArray content) {
     else
         m_finalEnd.clear();
     content.chop(m_finalEnd.size());
-    m_current.reset();
+    dropCurrentLines();
     // Text typed into an empty file ends with a line end, as text files do.
     if (content.isEmpty() && m_finalEnd.isEmpty())
         m_finalEnd = m_lineBreak;
@@ -141,14 +141,6 @@ QByteArray HostsEditor::joined(const TextLines& lines) const {
     return joinLines(lines, 0, lines.size(), false, m_lineBreak);
 }
 
-const TextLines& HostsEditor::currentLines() {
-    if (!m_current) {
-        m_current = m_loaded ? linesOf(std::move(*m_loaded)) : lines();
-        m_loaded.reset();
-    }
-    return *m_current;
-}
-
 int HostsEditor::lineCount() const {
     return SendScintilla(SCI_GETLENGTH) == 0 ? 0
                                              : static_cast<int>(SendScintilla(SCI_GETLINECOUNT));
@@ -159,6 +151,10 @@ void HostsEditor::changeLines(const TextLines& wanted) {
 }
 
 void HostsEditor::changeLines(const TextLines& current, const TextLines& wanted) {
+    changeLines(current.lines(), wanted);
+}
+
+void HostsEditor::changeLines(const QList<QByteArrayView>& current, const TextLines& wanted) {
     const qsizetype oldCount = current.size();
     const qsizetype newCount = wanted.size();
     qsizetype prefix = 0;
@@ -171,10 +167,12 @@ void HostsEditor::changeLines(const TextLines& current, const TextLines& wanted)
         ++suffix;
     const qsizetype oldEnd = oldCount - suffix;
     const qsizetype newEnd = newCount - suffix;
-    if (prefix == oldEnd && prefix == newEnd)
-        return;
     // current may be currentLines() itself: what replaces it is kept aside.
     TextLines result = wanted;
+    if (prefix == oldEnd && prefix == newEnd) {
+        keepCurrentLines(std::move(result));
+        return;
+    }
     m_changingLines = true;
 
     auto lineStart = [this](qsizetype line) {
@@ -231,10 +229,9 @@ void HostsEditor::changeLines(const TextLines& current, const TextLines& wanted)
         appendBytes(bytes);
     }
     SendScintilla(SCI_ENDUNDOACTION);
-    m_changingLines = false;
     settleChanges();
-    m_current = std::move(result);
-    m_loaded.reset();
+    m_changingLines = false;
+    keepCurrentLines(std::move(result));
 }
 
 void HostsEditor::appendBytes(const QByteArray& bytes) {
