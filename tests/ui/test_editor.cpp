@@ -554,10 +554,14 @@ void TestEditor::ownTextPastesBack() {
     // One step of the history.
     ui.click(11);
     QCOMPARE(ui.lines(), file);
-    // The keyboard pastes the same.
+    // The keyboard pastes the same, and copies as the toolbar does.
     ui.editor().SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
     QTest::keyClick(&ui.editor(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(ui.text(), text);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(&ui.editor(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&ui.editor(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QString::fromUtf8(text.replace('\0', ' ')));
 }
 
 void TestEditor::reload_data() {

@@ -220,7 +220,7 @@ void HostsEditor::settleChanges() {
 }
 
 void HostsEditor::keyPressEvent(QKeyEvent* event) {
-    // The control's own keys for Paste.
+    // The control's own keys for Paste and Copy.
     const Qt::KeyboardModifiers modifiers =
         event->modifiers() &
         (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
@@ -228,10 +228,33 @@ void HostsEditor::keyPressEvent(QKeyEvent* event) {
         (event->key() == Qt::Key_Insert && modifiers == Qt::ShiftModifier)) {
         paste();
         event->accept();
+    } else if ((event->key() == Qt::Key_C || event->key() == Qt::Key_Insert) &&
+               modifiers == Qt::ControlModifier) {
+        copy();
+        event->accept();
     } else {
         QsciScintilla::keyPressEvent(event);
     }
     settleChanges();
+}
+
+void HostsEditor::copy() {
+    if (SendScintilla(SCI_GETSELECTIONS) != 1 ||
+        SendScintilla(SCI_GETSELECTIONMODE) != SC_SEL_STREAM) {
+        QsciScintilla::copy();
+        return;
+    }
+    const long start = SendScintilla(SCI_GETSELECTIONSTART);
+    const long end = SendScintilla(SCI_GETSELECTIONEND);
+    if (end <= start)
+        return;
+    // The selection's bytes, as an address in the numeric result.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    const auto* data = reinterpret_cast<const char*>(
+        SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
+    QByteArray text(data, end - start);
+    std::replace(text.begin(), text.end(), '\0', ' ');
+    QApplication::clipboard()->setMimeData(toMimeData(text, false));
 }
 
 void HostsEditor::paste() {

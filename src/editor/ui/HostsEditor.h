@@ -79,6 +79,10 @@ public:
     // text through the control's own functions (undo, redo, paste, ...).
     void settleChanges();
 
+    // Copies the selection as the control does (a NUL becomes a space), with one copy of it
+    // instead of the control's four; a column selection is left to the control. Ctrl+C and
+    // Ctrl+Insert copy here too.
+    void copy() override;
     // Pastes the clipboard's text as the control does, without the control's copies of it on
     // the way (the text is converted only when its line ends are not the document's); a
     // column selection or column text is left to the control. Ctrl+V and Shift+Insert paste
