@@ -146,19 +146,25 @@ void editorPage(const BenchFile& file, BenchTable& table) {
     std::printf("  %lld lines: entering %.2fx and re-entering %.2fx the control's own time\n",
                 static_cast<long long>(file.lines), firstEntry / setText, again / setText);
 
-    // Typing in the middle of the text, each key painted before the next.
+    // Typing in the middle of the text, each key painted before the next. The slowest key shows
+    // a pause, such as the control enlarging its buffer.
     editor.setCursorPosition(editor.lineCount() / 2, 3);
-    const double typing = elapsedMs([&] {
-        for (int i = 0; i < kKeystrokes; ++i) {
+    double typing = 0;
+    double slowest = 0;
+    for (int i = 0; i < kKeystrokes; ++i) {
+        const double key = elapsedMs([&] {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
             QCoreApplication::sendEvent(&editor, &press);
             QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
             QCoreApplication::sendEvent(&editor, &release);
             settle();
-        }
-    });
+        });
+        typing += key;
+        slowest = std::max(slowest, key);
+    }
     table.record(QStringLiteral("type one key in the middle (mean)"), file.lines,
                  typing / kKeystrokes);
+    table.record(QStringLiteral("type one key in the middle (slowest)"), file.lines, slowest);
 
     // A click on a line: the selected-line information and the pictures.
     table.record(QStringLiteral("click in the text (line information)"), file.lines,
