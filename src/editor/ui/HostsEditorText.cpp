@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr qsizetype kTypingRoom = 1 << 20;
+
 QByteArray joinLines(const TextLines& lines, qsizetype from, qsizetype to, bool finalEnd,
                      QByteArrayView lineBreak) {
     QByteArray out;
@@ -54,6 +56,9 @@ void HostsEditor::loadBytes(QByteArray content) {
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0);
     SendScintilla(SCI_CLEARALL);
+    // Room for typing after the text: otherwise the control enlarges its buffer within the
+    // first keys typed, copying the whole text (a pause of a second at five million lines).
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(content.size() + kTypingRoom));
     SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(content.size()), content.constData());
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
