@@ -399,7 +399,11 @@ void TestEditor::keptLinesFollowEdits() {
     // text's lines.
     HostsEditor e;
     e.loadBytes("a\r\nbb\rccc\n\r\nd\n\ne");
-    e.currentLines();
+    // The first change takes the lines split from the loaded text and follows from there.
+    e.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "z");
+    e.settleChanges();
+    QCOMPARE(e.currentLines(), e.lines());
+    QCOMPARE(e.currentLines().storage().size(), 2);
     const char* const pieces[] = {"x", "\r", "\n", "\r\n", "yz\r", "\nw", "q\r\nr\ns\rt"};
     std::mt19937 random(14);
     int followed = 0;

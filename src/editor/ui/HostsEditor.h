@@ -4,6 +4,7 @@
 #include "core/TextLines.h"
 
 #include <QByteArray>
+#include <QFuture>
 #include <Qsci/qsciscintilla.h>
 #include <functional>
 #include <optional>
@@ -48,6 +49,7 @@ public:
     // (only the terminators may differ). They are kept from one call to the next and follow the
     // small changes of the text (typing), so that actions and edits read the text out of the
     // control once; a big change (a paste of many lines, say) lets them go until asked again.
+    // A filled-in text is split into them on another thread while the window goes on.
     const TextLines& currentLines();
     // Lets change edit currentLines() in place, then brings the text to what change left, as
     // changeLines() does, when change returns true. The lines are not copied for change: only
@@ -120,6 +122,8 @@ private:
     // currentLines() as they are from now on, and letting them go.
     void keepCurrentLines(TextLines lines);
     void dropCurrentLines();
+    // Starts splitting text, now the control's text, into currentLines() on another thread.
+    void splitLoaded(QByteArray text);
     // A change of length bytes is about to be made, then one is done (see LineChanges): the
     // kept lines follow it or, when it is big, go.
     void beforeChange(long length);
@@ -150,10 +154,11 @@ private:
     QByteArray m_lineBreak = QByteArrayLiteral("\n");
     QByteArray m_finalEnd;
     int m_numberDigits = 0;
-    // currentLines(), once asked for; until then, the text as it was loaded, when nothing has
-    // changed it since. m_before: the list of currentLines() as changeLinesWith() found it.
+    // currentLines(), once asked for or taken from m_split: the loaded text being split into
+    // them, while nothing has changed it since. m_before: the list of currentLines() as
+    // changeLinesWith() found it.
     std::optional<TextLines> m_current;
-    std::optional<QByteArray> m_loaded;
+    QFuture<TextLines> m_split;
     QList<QByteArrayView> m_before;
     // Set while changeLines() edits the text: that change keeps currentLines().
     bool m_changingLines = false;

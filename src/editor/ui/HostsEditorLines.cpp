@@ -2,6 +2,7 @@
 // control once, then following the text's changes.
 #include "HostsEditor.h"
 
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
 namespace {
@@ -15,21 +16,36 @@ constexpr qsizetype kFollowedShift = 8;
 
 const TextLines& HostsEditor::currentLines() {
     if (!m_current) {
-        m_current = m_loaded ? linesOf(std::move(*m_loaded)) : lines();
-        m_loaded.reset();
+        // The split of the loaded text is most often done by now; otherwise it is waited for.
+        m_current = m_split.isValid() ? m_split.result() : lines();
+        m_split = {};
     }
     return *m_current;
 }
 
 void HostsEditor::keepCurrentLines(TextLines lines) {
     m_current = std::move(lines);
-    m_loaded.reset();
+    m_split = {};
 }
 
 void HostsEditor::dropCurrentLines() {
     m_current.reset();
-    m_loaded.reset();
+    // A split still under way ends on its own; its result is not taken.
+    m_split = {};
     m_before = {};
+}
+
+void HostsEditor::splitLoaded(QByteArray text) {
+    dropCurrentLines();
+    if (text.isEmpty()) {
+        m_current = TextLines();
+        return;
+    }
+    // Split as lines() splits the control's text. The end goes on in place when text holds its
+    // bytes alone and has the room (a file read has).
+    text.append(lastLineEnd(text));
+    m_split = QtConcurrent::run(
+        [text = std::move(text)]() mutable { return TextLines::fromBytes(std::move(text)); });
 }
 
 void HostsEditor::changeLinesWith(const std::function<bool(TextLines&)>& change) {
@@ -49,10 +65,10 @@ void HostsEditor::changeLinesWith(const std::function<bool(TextLines&)>& change)
 }
 
 void HostsEditor::beforeChange(long length) {
-    // The loaded text is not split yet: the next currentLines() reads the control instead.
-    m_loaded.reset();
     if (length > kFollowedBytes)
         dropCurrentLines();
+    else if (m_split.isValid())
+        currentLines(); // the split lines, to follow this change from
 }
 
 void HostsEditor::followChange(qsizetype first, qsizetype last, qsizetype lineCount) {

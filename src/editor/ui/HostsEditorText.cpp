@@ -66,8 +66,8 @@ void HostsEditor::loadBytes(QByteArray content) {
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0);
     m_loading = false;
-    // The control took a copy; this one becomes currentLines() when they are first asked for.
-    m_loaded = std::move(content);
+    // The control took a copy; this one becomes currentLines().
+    splitLoaded(std::move(content));
     viewport()->update(changeColumn());
     fitLineNumbers();
     emit textEdited();
