@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QTest>
+#include <QThreadPool>
 #include <QToolButton>
 #include <random>
 
@@ -400,6 +401,7 @@ void TestEditor::keptLinesFollowEdits() {
     HostsEditor e;
     e.loadBytes("a\r\nbb\rccc\n\r\nd\n\ne");
     // The first change takes the lines split from the loaded text and follows from there.
+    QThreadPool::globalInstance()->waitForDone();
     e.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "z");
     e.settleChanges();
     QCOMPARE(e.currentLines(), e.lines());

@@ -65,7 +65,9 @@ void HostsEditor::changeLinesWith(const std::function<bool(TextLines&)>& change)
 }
 
 void HostsEditor::beforeChange(long length) {
-    if (length > kFollowedBytes)
+    // A key typed never waits for the split: unfinished, it is let go and read again when
+    // needed.
+    if (length > kFollowedBytes || (m_split.isValid() && !m_split.isFinished()))
         dropCurrentLines();
     else if (m_split.isValid())
         currentLines(); // the split lines, to follow this change from
