@@ -7,7 +7,9 @@
 #include <functional>
 
 // A small timing harness. Every bench_*.cpp registers cases; the program generates hosts files
-// of 10,000, 100,000 and 1,000,000 lines, runs every case on each, smallest first, and prints
+// of 10,000, 100,000 and 1,000,000 lines (and 5,000,000 with TARNWICK_BENCH_5M=1; only the cases
+// whose name holds the text of TARNWICK_BENCH_ONLY with that set), runs every case on each,
+// smallest first, and prints
 // one table with each 1,000,000-line figure also as a multiple of `wc -l` on the same file.
 
 // A generated hosts file.

@@ -10,6 +10,7 @@
 #include "editor/ui/HostsEditor.h"
 #include "services/AppContext.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -145,19 +146,25 @@ void editorPage(const BenchFile& file, BenchTable& table) {
     std::printf("  %lld lines: entering %.2fx and re-entering %.2fx the control's own time\n",
                 static_cast<long long>(file.lines), firstEntry / setText, again / setText);
 
-    // Typing in the middle of the text, each key painted before the next.
+    // Typing in the middle of the text, each key painted before the next. The slowest key shows
+    // a pause, such as the control enlarging its buffer.
     editor.setCursorPosition(editor.lineCount() / 2, 3);
-    const double typing = elapsedMs([&] {
-        for (int i = 0; i < kKeystrokes; ++i) {
+    double typing = 0;
+    double slowest = 0;
+    for (int i = 0; i < kKeystrokes; ++i) {
+        const double key = elapsedMs([&] {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
             QCoreApplication::sendEvent(&editor, &press);
             QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
             QCoreApplication::sendEvent(&editor, &release);
             settle();
-        }
-    });
+        });
+        typing += key;
+        slowest = std::max(slowest, key);
+    }
     table.record(QStringLiteral("type one key in the middle (mean)"), file.lines,
                  typing / kKeystrokes);
+    table.record(QStringLiteral("type one key in the middle (slowest)"), file.lines, slowest);
 
     // A click on a line: the selected-line information and the pictures.
     table.record(QStringLiteral("click in the text (line information)"), file.lines,
@@ -167,8 +174,11 @@ void editorPage(const BenchFile& file, BenchTable& table) {
                  }));
 
     // The block arrow of the actions column: the action and the analysis of the editor's lines.
+    // The first one after entering and typing reads the editor's lines out of the control.
     EditorActions& actions = page.actions();
     int n = 0;
+    table.record(QStringLiteral("block arrow, first after typing"), file.lines,
+                 elapsedMs([&] { blockArrow(page, n++); }));
     table.record(QStringLiteral("block arrow on the editor's lines"), file.lines,
                  fastestMs(kRepeats, [&] { blockArrow(page, n++); }));
 
@@ -176,6 +186,16 @@ void editorPage(const BenchFile& file, BenchTable& table) {
     table.record(QStringLiteral("unblock row opened (analysis + list)"), file.lines,
                  fastestMs(kRepeats, [&] {
                      actions.ShowAction(EditorAction::Unblock);
+                     settle();
+                 }));
+
+    // The unblock arrow on the last domain blocked above: its record goes, wherever it lies.
+    auto* select = page.findChild<QComboBox*>(QStringLiteral("select_CreateAction"));
+    table.record(QStringLiteral("unblock arrow on the editor's lines"), file.lines,
+                 fastestMs(kRepeats, [&] {
+                     actions.ShowAction(EditorAction::Unblock);
+                     select->setCurrentIndex(select->count() - 1);
+                     actions.arrowClick();
                      settle();
                  }));
 
@@ -270,19 +290,23 @@ int editorMemory(const QStringList& arguments) {
     TMain& main = window.main();
     main.show();
     settle();
-    auto report = [](const char* path) {
-        std::printf("%s %ld\n", path, peakKilobytes());
+    auto report = [](const QString& path) {
+        std::printf("%s %ld\n", qPrintable(path), peakKilobytes());
         std::fflush(stdout);
         if (!resetPeak())
             qFatal("the peak memory cannot be reset here");
     };
-    report("window on the home page");
+    report(QStringLiteral("window on the home page"));
     enterEditor(main, file.lines);
-    report("enter the editor");
+    report(QStringLiteral("enter the editor"));
     blockArrow(main.editorPage(), 0);
-    report("block arrow");
-    pasteSaveClose(main, [](const char*, double) {});
-    report("copy all, paste at the end, save, close");
+    report(QStringLiteral("block arrow"));
+    long pathPeak = 0;
+    pasteSaveClose(main, [&](const char* step, double) {
+        pathPeak = std::max(pathPeak, peakKilobytes());
+        report(QStringLiteral("- its step ") + QLatin1String(step));
+    });
+    std::printf("copy all, paste at the end, save, close %ld\n", pathPeak);
     return 0;
 }
 

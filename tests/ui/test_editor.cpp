@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QTest>
+#include <QThreadPool>
 #include <QToolButton>
+#include <random>
 
 namespace {
 
@@ -107,6 +109,7 @@ private slots:
     void changeColumnThroughLineEnds_data();
     void changeColumnThroughLineEnds();
     void changeColumnIsDrawn();
+    void keptLinesFollowEdits();
     void failedSaveStillResets();
     void selectedLineInformation_data();
     void selectedLineInformation();
@@ -392,6 +395,46 @@ void TestEditor::changeColumnIsDrawn() {
     QCOMPARE(colourOf(2), QColor(0xA8, 0xE1, 0xA9));
 }
 
+void TestEditor::keptLinesFollowEdits() {
+    // Random edits rich in line ends; after each, the lines kept for the actions are still the
+    // text's lines.
+    HostsEditor e;
+    e.loadBytes("a\r\nbb\rccc\n\r\nd\n\ne");
+    // The first change takes the lines split from the loaded text and follows from there.
+    QThreadPool::globalInstance()->waitForDone();
+    e.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "z");
+    e.settleChanges();
+    QCOMPARE(e.currentLines(), e.lines());
+    QCOMPARE(e.currentLines().storage().size(), 2);
+    const char* const pieces[] = {"x", "\r", "\n", "\r\n", "yz\r", "\nw", "q\r\nr\ns\rt"};
+    std::mt19937 random(14);
+    int followed = 0;
+    for (int step = 0; step < 400; ++step) {
+        const qsizetype blocks = e.currentLines().storage().size();
+        const long length = e.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+        const unsigned long at = random() % (length + 1);
+        switch (random() % 5) {
+        case 0:
+        case 1:
+            e.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, at, pieces[random() % 7]);
+            break;
+        case 2:
+        case 3:
+            e.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, at,
+                            long(std::min<unsigned long>(random() % 4 + 1, length - at)));
+            break;
+        default:
+            e.undo();
+        }
+        e.settleChanges();
+        QCOMPARE(e.currentLines(), e.lines());
+        // Followed, not read again: the changed lines were added to what was kept.
+        if (e.currentLines().storage().size() > blocks)
+            ++followed;
+    }
+    QVERIFY(followed > 300);
+}
+
 void TestEditor::failedSaveStillResets() {
     EditorUi ui;
     ui.typeAt(0, 0, QStringLiteral("x"));
@@ -503,6 +546,7 @@ void TestEditor::ownTextPastesBack_data() {
                                                            "a\nb")
                                              << QByteArray("\xEF\xBB\xBF"
                                                            "a\nba\nb");
+    QTest::newRow("NUL copied as a space") << QByteArray("a\0b", 3) << QByteArray("a\0ba b", 6);
     QTest::newRow("line ends made the file's")
         << QByteArray("a\r\nb\nc") << QByteArray("a\r\nb\nca\r\nb\r\nc");
 }
@@ -518,6 +562,14 @@ void TestEditor::ownTextPastesBack() {
     // One step of the history.
     ui.click(11);
     QCOMPARE(ui.lines(), file);
+    // The keyboard pastes the same, and copies as the toolbar does.
+    ui.editor().SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    QTest::keyClick(&ui.editor(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(ui.text(), text);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(&ui.editor(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&ui.editor(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QString::fromUtf8(text.replace('\0', ' ')));
 }
 
 void TestEditor::reload_data() {

@@ -140,29 +140,28 @@ void EditorActions::arrowClick() {
 }
 
 void EditorActions::applyToEditor(DomainAction action, QByteArrayView domain) {
-    // A copy shares the lines' memory; the lookup of boost and redirect runs events meanwhile.
-    const TextLines before = m_editor.currentLines();
-    TextLines lines = before;
-    const ActionOutcome outcome =
-        MakeAction(m_services.context(), domain, action, LinesSource::EditorLines, lines,
-                   m_services.hosts().domains(), m_lookup);
+    ActionOutcome outcome = ActionOutcome::Ignored;
+    m_editor.changeLinesWith([&](TextLines& lines) {
+        outcome = MakeAction(m_services.context(), domain, action, LinesSource::EditorLines, lines,
+                             m_services.hosts().domains(), m_lookup);
+        return outcome == ActionOutcome::Done;
+    });
     if (outcome != ActionOutcome::Done)
         return;
-    m_editor.changeLines(before, lines);
     m_toolbar.showChanged();
     if (action == DomainAction::Unblock || action == DomainAction::Unboost)
         m_items.removeFirstIgnoringCase(domain);
 }
 
 void EditorActions::redirect() {
-    const TextLines before = m_editor.currentLines();
-    TextLines lines = before;
-    const ActionOutcome outcome =
-        CreateRedirection(m_services.context(), ui.edit_CreateAction1->text().toUtf8(),
-                          ui.edit_CreateAction2->text().toUtf8(), lines, m_lookup);
+    ActionOutcome outcome = ActionOutcome::Ignored;
+    m_editor.changeLinesWith([&](TextLines& lines) {
+        outcome = CreateRedirection(m_services.context(), ui.edit_CreateAction1->text().toUtf8(),
+                                    ui.edit_CreateAction2->text().toUtf8(), lines, m_lookup);
+        return outcome == ActionOutcome::Done;
+    });
     if (outcome != ActionOutcome::Done)
         return;
-    m_editor.changeLines(before, lines);
     m_toolbar.showChanged();
     hideEntryBox();
 }

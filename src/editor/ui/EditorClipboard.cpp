@@ -40,3 +40,36 @@ bool holdsText(const QMimeData* data) {
         return !data->data(kTextPlain).isEmpty();
     return data->hasText() && !data->text().isEmpty();
 }
+
+QByteArray pastedText(QByteArray text, QByteArrayView lineEnd) {
+    if (const qsizetype nul = text.indexOf('\0'); nul >= 0)
+        text.truncate(nul);
+    const char* const data = text.constData();
+    const qsizetype size = text.size();
+    // The first line end that is not lineEnd already.
+    qsizetype from = 0;
+    for (;; ++from) {
+        while (from < size && data[from] != '\r' && data[from] != '\n')
+            ++from;
+        if (from == size)
+            return text;
+        const qsizetype length =
+            data[from] == '\r' && from + 1 < size && data[from + 1] == '\n' ? 2 : 1;
+        if (QByteArrayView(data + from, length) != lineEnd)
+            break;
+        from += length - 1;
+    }
+    QByteArray out;
+    out.reserve(size + size / 8);
+    out.append(data, from);
+    for (qsizetype i = from; i < size; ++i) {
+        if (data[i] != '\r' && data[i] != '\n') {
+            out.append(data[i]);
+            continue;
+        }
+        out.append(lineEnd);
+        if (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n')
+            ++i;
+    }
+    return out;
+}

@@ -17,3 +17,7 @@ QMimeData* editorMimeData(const QByteArray& text, bool rectangular);
 std::optional<QByteArray> editorBytes(const QMimeData* data, bool* rectangular);
 // Whether data holds text that is not empty.
 bool holdsText(const QMimeData* data);
+
+// text as the control pastes it into a document whose line end is lineEnd: up to its first NUL,
+// every CR, LF and CR LF made lineEnd. Unchanged (not copied) when it is so already.
+QByteArray pastedText(QByteArray text, QByteArrayView lineEnd);

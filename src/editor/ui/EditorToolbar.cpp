@@ -91,6 +91,9 @@ bool EditorToolbar::save() {
     if (!mayReplaceHostsFile(m_services))
         return false;
     AppContext& ctx = m_services.context();
+    // The history goes whether or not the write succeeds; it goes first, so that what it holds
+    // (a whole pasted text, say) is given back before the write needs its memory.
+    forgetHistory();
     // The write's result decides whether the change column may call the lines saved.
     bool written = false;
     m_editor.useLinesInPlace(
@@ -99,7 +102,6 @@ bool EditorToolbar::save() {
         m_editor.markChangesSaved();
     // The rest runs whether or not the write succeeded.
     m_importMark = false;
-    forgetHistory();
     if (ctx.optionIsTrue(Option::ShowHelp))
         ctx.OpenMessage(text("RestartBrowser"));
     return written;

@@ -5,6 +5,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QClipboard>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -183,12 +185,10 @@ void HostsEditor::onModified(int position, int type, const char*, int length, in
                              int, int) {
     if (m_loading || !(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
         return;
-    if (!m_changingLines) {
-        m_current.reset();
-        m_loaded.reset();
-    }
     // The change announced before this one is complete now.
     settleChanges();
+    if (!m_changingLines)
+        beforeChange(length);
     m_pending.position = position;
     m_pending.inserted = (type & SC_MOD_BEFOREINSERT) ? length : 0;
     if (!m_settleQueued) {
@@ -210,15 +210,77 @@ void HostsEditor::settleChanges() {
         static_cast<int>(SendScintilla(SCI_LINEFROMPOSITION, std::min(change.position, length)));
     const int last = static_cast<int>(
         SendScintilla(SCI_LINEFROMPOSITION, std::min(change.position + change.inserted, length)));
-    m_changes.changed(first, last, SendScintilla(SCI_GETLINECOUNT));
+    const long lines = SendScintilla(SCI_GETLINECOUNT);
+    m_changes.changed(first, last, lines);
+    if (!m_changingLines)
+        followChange(first, last, lines);
     viewport()->update(changeColumn());
     fitLineNumbers();
     emit textEdited();
 }
 
 void HostsEditor::keyPressEvent(QKeyEvent* event) {
-    QsciScintilla::keyPressEvent(event);
+    // The control's own keys for Paste and Copy.
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() &
+        (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if ((event->key() == Qt::Key_V && modifiers == Qt::ControlModifier) ||
+        (event->key() == Qt::Key_Insert && modifiers == Qt::ShiftModifier)) {
+        paste();
+        event->accept();
+    } else if ((event->key() == Qt::Key_C || event->key() == Qt::Key_Insert) &&
+               modifiers == Qt::ControlModifier) {
+        copy();
+        event->accept();
+    } else {
+        QsciScintilla::keyPressEvent(event);
+    }
     settleChanges();
+}
+
+void HostsEditor::copy() {
+    if (SendScintilla(SCI_GETSELECTIONS) != 1 ||
+        SendScintilla(SCI_GETSELECTIONMODE) != SC_SEL_STREAM) {
+        QsciScintilla::copy();
+        return;
+    }
+    const long start = SendScintilla(SCI_GETSELECTIONSTART);
+    const long end = SendScintilla(SCI_GETSELECTIONEND);
+    if (end <= start)
+        return;
+    // The selection's bytes, as an address in the numeric result.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    const auto* data = reinterpret_cast<const char*>(
+        SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
+    QByteArray text(data, end - start);
+    std::replace(text.begin(), text.end(), '\0', ' ');
+    QApplication::clipboard()->setMimeData(toMimeData(text, false));
+}
+
+void HostsEditor::paste() {
+    const QMimeData* source = QApplication::clipboard()->mimeData();
+    bool rectangular = false;
+    QByteArray text;
+    if (source && canInsertFromMimeData(source) && SendScintilla(SCI_GETSELECTIONS) == 1 &&
+        !SendScintilla(SCI_SELECTIONISRECTANGLE))
+        text = fromMimeData(source, rectangular);
+    if (!source || rectangular || text.isNull()) {
+        QsciScintilla::paste();
+        return;
+    }
+    const long mode = SendScintilla(SCI_GETEOLMODE);
+    text = pastedText(std::move(text), mode == SC_EOL_CRLF ? QByteArrayView("\r\n")
+                                       : mode == SC_EOL_CR ? QByteArrayView("\r")
+                                                           : QByteArrayView("\n"));
+    // The selection goes and the text takes its place, as one step of the history.
+    SendScintilla(SCI_BEGINUNDOACTION);
+    const long start = SendScintilla(SCI_GETSELECTIONSTART);
+    const long end = SendScintilla(SCI_GETSELECTIONEND);
+    if (end > start)
+        SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(start), end - start);
+    SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(text.size()), text.constData());
+    SendScintilla(SCI_ENDUNDOACTION);
+    SendScintilla(SCI_SCROLLCARET);
 }
 
 void HostsEditor::inputMethodEvent(QInputMethodEvent* event) {

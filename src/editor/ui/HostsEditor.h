@@ -4,6 +4,7 @@
 #include "core/TextLines.h"
 
 #include <QByteArray>
+#include <QFuture>
 #include <Qsci/qsciscintilla.h>
 #include <functional>
 #include <optional>
@@ -45,10 +46,15 @@ public:
     void useLinesInPlace(const std::function<void(const TextLines&)>& use);
     int lineCount() const;
     // The editor's lines for the actions and the analysis: line for line the text of lines()
-    // (only the terminators may differ after changeLines()). They are kept from one call to the
-    // next, so that a run of actions reads the text out of the control at most once; any other
-    // change of the text lets them go.
+    // (only the terminators may differ). They are kept from one call to the next and follow the
+    // small changes of the text (typing), so that actions and edits read the text out of the
+    // control once; a big change (a paste of many lines, say) lets them go until asked again.
+    // A filled-in text is split into them on another thread while the window goes on.
     const TextLines& currentLines();
+    // Lets change edit currentLines() in place, then brings the text to what change left, as
+    // changeLines() does, when change returns true. The lines are not copied for change: only
+    // their list, into memory kept from one call to the next.
+    void changeLinesWith(const std::function<bool(TextLines&)>& change);
 
     // Edits the text so that it holds lines, changing only the lines that differ, as one step
     // of the undo history.
@@ -57,6 +63,7 @@ public:
     // them), so that the text is not read out of the control once more. Afterwards
     // currentLines() gives lines.
     void changeLines(const TextLines& current, const TextLines& lines);
+    void changeLines(const QList<QByteArrayView>& current, const TextLines& lines);
     // Appends bytes at the very end as one step of the undo history.
     void appendBytes(const QByteArray& bytes);
     // The line end the loaded text uses (LF unless it was read with CR LF); lines the program
@@ -73,6 +80,16 @@ public:
     // number width, textEdited). Runs by itself after input events; call it after changing the
     // text through the control's own functions (undo, redo, paste, ...).
     void settleChanges();
+
+    // Copies the selection as the control does (a NUL becomes a space), with one copy of it
+    // instead of the control's four; a column selection is left to the control. Ctrl+C and
+    // Ctrl+Insert copy here too.
+    void copy() override;
+    // Pastes the clipboard's text as the control does, without the control's copies of it on
+    // the way (the text is converted only when its line ends are not the document's); a
+    // column selection or column text is left to the control. Ctrl+V and Shift+Insert paste
+    // here too.
+    void paste() override;
 
     // The shell-script highlighter that is attached to the control but switched off.
     QsciLexerBash* highlighter() const { return m_highlighter; }
@@ -102,6 +119,15 @@ private:
     TextLines linesOf(QByteArray text) const;
     // What lines() puts after the last line of text before splitting it.
     QByteArrayView lastLineEnd(QByteArrayView text) const;
+    // currentLines() as they are from now on, and letting them go.
+    void keepCurrentLines(TextLines lines);
+    void dropCurrentLines();
+    // Starts splitting text, now the control's text, into currentLines() on another thread.
+    void splitLoaded(QByteArray text);
+    // A change of length bytes is about to be made, then one is done (see LineChanges): the
+    // kept lines follow it or, when it is big, go.
+    void beforeChange(long length);
+    void followChange(qsizetype first, qsizetype last, qsizetype lineCount);
     void useDocumentWithoutStyles();
     void setUpMargins();
     void setUpHighlighter();
@@ -128,10 +154,12 @@ private:
     QByteArray m_lineBreak = QByteArrayLiteral("\n");
     QByteArray m_finalEnd;
     int m_numberDigits = 0;
-    // currentLines(), once asked for; until then, the text as it was loaded, when nothing has
-    // changed it since.
+    // currentLines(), once asked for or taken from m_split: the loaded text being split into
+    // them, while nothing has changed it since. m_before: the list of currentLines() as
+    // changeLinesWith() found it.
     std::optional<TextLines> m_current;
-    std::optional<QByteArray> m_loaded;
+    QFuture<TextLines> m_split;
+    QList<QByteArrayView> m_before;
     // Set while changeLines() edits the text: that change keeps currentLines().
     bool m_changingLines = false;
 };

@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr qsizetype kTypingRoom = 1 << 20;
+
 QByteArray joinLines(const TextLines& lines, qsizetype from, qsizetype to, bool finalEnd,
                      QByteArrayView lineBreak) {
     QByteArray out;
@@ -42,7 +44,7 @@ void HostsEditor::loadBytes(QByteArray content) {
     else
         m_finalEnd.clear();
     content.chop(m_finalEnd.size());
-    m_current.reset();
+    dropCurrentLines();
     // Text typed into an empty file ends with a line end, as text files do.
     if (content.isEmpty() && m_finalEnd.isEmpty())
         m_finalEnd = m_lineBreak;
@@ -54,6 +56,9 @@ void HostsEditor::loadBytes(QByteArray content) {
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0);
     SendScintilla(SCI_CLEARALL);
+    // Room for typing after the text: otherwise the control enlarges its buffer within the
+    // first keys typed, copying the whole text (a pause of a second at five million lines).
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(content.size() + kTypingRoom));
     SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(content.size()), content.constData());
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
@@ -61,8 +66,8 @@ void HostsEditor::loadBytes(QByteArray content) {
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0);
     m_loading = false;
-    // The control took a copy; this one becomes currentLines() when they are first asked for.
-    m_loaded = std::move(content);
+    // The control took a copy; this one becomes currentLines().
+    splitLoaded(std::move(content));
     viewport()->update(changeColumn());
     fitLineNumbers();
     emit textEdited();
@@ -141,14 +146,6 @@ QByteArray HostsEditor::joined(const TextLines& lines) const {
     return joinLines(lines, 0, lines.size(), false, m_lineBreak);
 }
 
-const TextLines& HostsEditor::currentLines() {
-    if (!m_current) {
-        m_current = m_loaded ? linesOf(std::move(*m_loaded)) : lines();
-        m_loaded.reset();
-    }
-    return *m_current;
-}
-
 int HostsEditor::lineCount() const {
     return SendScintilla(SCI_GETLENGTH) == 0 ? 0
                                              : static_cast<int>(SendScintilla(SCI_GETLINECOUNT));
@@ -159,6 +156,10 @@ void HostsEditor::changeLines(const TextLines& wanted) {
 }
 
 void HostsEditor::changeLines(const TextLines& current, const TextLines& wanted) {
+    changeLines(current.lines(), wanted);
+}
+
+void HostsEditor::changeLines(const QList<QByteArrayView>& current, const TextLines& wanted) {
     const qsizetype oldCount = current.size();
     const qsizetype newCount = wanted.size();
     qsizetype prefix = 0;
@@ -171,10 +172,12 @@ void HostsEditor::changeLines(const TextLines& current, const TextLines& wanted)
         ++suffix;
     const qsizetype oldEnd = oldCount - suffix;
     const qsizetype newEnd = newCount - suffix;
-    if (prefix == oldEnd && prefix == newEnd)
-        return;
     // current may be currentLines() itself: what replaces it is kept aside.
     TextLines result = wanted;
+    if (prefix == oldEnd && prefix == newEnd) {
+        keepCurrentLines(std::move(result));
+        return;
+    }
     m_changingLines = true;
 
     auto lineStart = [this](qsizetype line) {
@@ -231,10 +234,9 @@ void HostsEditor::changeLines(const TextLines& current, const TextLines& wanted)
         appendBytes(bytes);
     }
     SendScintilla(SCI_ENDUNDOACTION);
-    m_changingLines = false;
     settleChanges();
-    m_current = std::move(result);
-    m_loaded.reset();
+    m_changingLines = false;
+    keepCurrentLines(std::move(result));
 }
 
 void HostsEditor::appendBytes(const QByteArray& bytes) {
