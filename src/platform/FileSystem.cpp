@@ -21,25 +21,6 @@ QByteArray temporaryPrefix(const QByteArray& name) {
 }
 } // namespace
 
-int writeAll(int fd, const QByteArray& content, off_t offset) {
-    const char* p = content.constData();
-    qsizetype left = content.size();
-    while (left > 0) {
-        const ssize_t n = ::pwrite(fd, p, size_t(left), offset);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            return EIO;
-        p += n;
-        left -= n;
-        offset += n;
-    }
-    return 0;
-}
-
 int writeAll(int fd, const QList<QByteArrayView>& pieces, off_t offset) {
     qsizetype next = 0; // the first piece not yet written whole
     qsizetype done = 0; // bytes of that piece already written
@@ -80,6 +61,10 @@ int writeAll(int fd, const QList<QByteArrayView>& pieces, off_t offset) {
         skipWritten();
     }
     return 0;
+}
+
+int writeAll(int fd, const QByteArray& content, off_t offset) {
+    return writeAll(fd, QList<QByteArrayView>{content}, offset);
 }
 
 int readAll(int fd, QByteArray* out) {

@@ -326,8 +326,10 @@ void TestHomePage::reloadDiscardsActions() {
     h.click("icon_ArrowRight2");
     h.click("icon_ArrowRight4");
     QCOMPARE(h.text("label_Menu1_blocked"), "1");
+    QVERIFY(h.hintShown());
     h.click("button_Menu1_Reload");
     QCOMPARE(h.lines(), listOf(TextLines::fromBytes(kFile)));
+    QVERIFY(!h.hintShown()); // the list is the file again
     QCOMPARE(h.text("label_Menu1_blocked"), "2");
     QCOMPARE(h.text("label_Menu1_boosted"), "1");
     QVERIFY(h.f.dialogs.asked.isEmpty());

@@ -226,23 +226,19 @@ bool HomePage::save() {
     return written;
 }
 
-std::optional<Error> HomePage::reloadList() {
+std::optional<Error> HomePage::reloadList(bool showStatus) {
+    // On failure the list keeps its content and nothing is analysed.
     if (std::optional<Error> e = services().hosts().reload())
         return e;
     m_unsaved = false;
     ui->shape_Menu1_SaveHighlight->hide();
-    AnalyseHosts(false);
+    AnalyseHosts(showStatus);
     return std::nullopt;
 }
 
 void HomePage::button_menu1_reloadclick() {
-    if (std::optional<Error> e = services().hosts().reload()) {
-        // The list keeps its content and nothing is analysed.
+    if (std::optional<Error> e = reloadList(true))
         services().dialogs().error(e->message);
-        return;
-    }
-    m_unsaved = false;
-    AnalyseHosts(true);
 }
 
 void HomePage::button_Menu1_ShowClick() {

@@ -38,7 +38,7 @@ public:
     // true when it was written.
     bool save();
     // Reads the hosts list again from the file, dropping the unsaved actions.
-    std::optional<Error> reloadList();
+    std::optional<Error> reloadList(bool showStatus = false);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
