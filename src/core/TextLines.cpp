@@ -67,7 +67,7 @@ TextLines TextLines::fromBytes(QByteArray data) {
         const qsizetype count = t.m_lines.size();
         t.m_ends = byteArrayOnHugePages(count);
         std::memset(t.m_ends.data(), char(LineEnd::LF), size_t(count));
-        if (data.back() != '\n')
+        if (!data.endsWith('\n')) // not back(), which would copy a shared or raw array
             t.m_ends[count - 1] = char(LineEnd::None);
         t.m_blocks.append(std::move(data));
         return t;

@@ -33,6 +33,7 @@ private Q_SLOTS:
     void editedFileSavesEveryLineAsItIs_data();
     void editedFileSavesEveryLineAsItIs();
     void savedFromPieces();
+    void splitKeepsTheArrayItWasGiven();
     void longFileSplitsIntoItsLines_data();
     void longFileSplitsIntoItsLines();
 
@@ -340,6 +341,24 @@ void TestTextFiles::savedFromPieces() {
     const QString path = dir.filePath(QStringLiteral("hosts"));
     QVERIFY(!replaceFileContents(path, pieces));
     QCOMPARE(readFileBytes(path), lines.toBytes());
+}
+
+// The lines lie in the very array given, shared or not, so the text is never copied and a file
+// read is written back as one piece; raw data (the editor's own text) is used where it lies.
+void TestTextFiles::splitKeepsTheArrayItWasGiven() {
+    QByteArray held = QByteArray("one\ntwo\n").repeated(3);
+    TextLines shared = TextLines::fromBytes(held);
+    QCOMPARE(shared.at(0).data(), held.constData());
+    held = QByteArray(); // the lines keep the array alive
+    QCOMPARE(shared.at(5), "two");
+    QList<QByteArrayView> pieces;
+    QVERIFY(shared.toPieces(&pieces, 10));
+    QCOMPARE(pieces.size(), 1);
+
+    static const char raw[] = "a\nb";
+    const TextLines inPlace = TextLines::fromBytes(QByteArray::fromRawData(raw, 3));
+    QCOMPARE(inPlace.at(1).data(), raw + 2);
+    QCOMPARE(inPlace.toBytes(), "a\nb");
 }
 
 // Files are split in steps of 64 bytes: lines of every length up to beyond two steps, empty
