@@ -217,14 +217,15 @@ ActionOutcome MakeAction(AppContext& ctx, QByteArrayView domain, DomainAction ac
         lines.append(joined({"# Blocking ", *name}));
         lines.append(joined({"127.0.0.1 ", *name}));
         lines.append(joined({"::1 ", *name}));
-        ctx.UpdateStatus(domainStatus(ctx, domain, hostsList ? "IsBlocked" : "IBlocked"), StatusIcon::Add,
-                         Priority::Result);
+        ctx.UpdateStatus(domainStatus(ctx, domain, hostsList ? "IsBlocked" : "IBlocked"),
+                         StatusIcon::Add, Priority::Result);
         return ActionOutcome::Done;
     }
 
     case DomainAction::Unblock:
         unblock(lines, nameToFind(domain));
-        ctx.UpdateStatus(domainStatus(ctx, domain, "IsUnblocked"), StatusIcon::None, Priority::Result);
+        ctx.UpdateStatus(domainStatus(ctx, domain, "IsUnblocked"), StatusIcon::None,
+                         Priority::Result);
         return ActionOutcome::Done;
 
     case DomainAction::Boost: {
@@ -238,7 +239,8 @@ ActionOutcome MakeAction(AppContext& ctx, QByteArrayView domain, DomainAction ac
         }
         const std::optional<QByteArray> address = lookUp(ctx, *name, lookup);
         if (!address) {
-            ctx.UpdateStatus(ctx.LoadTranslation(QStringLiteral("CantPing")), StatusIcon::Error, Priority::Serious);
+            ctx.UpdateStatus(ctx.LoadTranslation(QStringLiteral("CantPing")), StatusIcon::Error,
+                             Priority::Serious);
             return ActionOutcome::NoAddress;
         }
         appendSeparator(lines);
@@ -250,7 +252,8 @@ ActionOutcome MakeAction(AppContext& ctx, QByteArrayView domain, DomainAction ac
 
     case DomainAction::Unboost:
         unboost(lines, nameToFind(domain));
-        ctx.UpdateStatus(domainStatus(ctx, domain, "IsUnboosted"), StatusIcon::None, Priority::Result);
+        ctx.UpdateStatus(domainStatus(ctx, domain, "IsUnboosted"), StatusIcon::None,
+                         Priority::Result);
         return ActionOutcome::Done;
     }
     return ActionOutcome::Ignored;

@@ -59,7 +59,8 @@ void AddOns::download(const AddOnRecord& record) {
         return;
     const QString fileName = record.fileName;
     m_downloading.insert(fileName);
-    m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("DownloadingAddOn")), StatusIcon::File, Priority::Result);
+    m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("DownloadingAddOn")), StatusIcon::File,
+                       Priority::Result);
     const QUrl url = serviceUrl(m_ctx.ReadOption(Option::ServiceUrl),
                                 QStringLiteral("add-ons/") + urlPathPiece(fileName));
     m_client.download(
@@ -99,6 +100,7 @@ std::optional<TextLines> AddOns::addToHosts(const AddOnRecord& record, bool feat
         .append('\n');
     bytes.append(*file);
     *file = QByteArray(); // the lines below take the one copy
-    m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("AddOnImported")), StatusIcon::Add, Priority::Result);
+    m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("AddOnImported")), StatusIcon::Add,
+                       Priority::Result);
     return TextLines::fromBytes(std::move(bytes));
 }

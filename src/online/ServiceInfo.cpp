@@ -11,7 +11,8 @@ ServiceInfo::ServiceInfo(AppContext& ctx, HttpClient& client, QObject* parent)
     : QObject(parent), m_ctx(ctx), m_client(client), m_advertLink(kNoLink) {}
 
 void ServiceInfo::start() {
-    m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("GatheringOnlineInfo")), StatusIcon::None, Priority::Minor);
+    m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("GatheringOnlineInfo")),
+                       StatusIcon::None, Priority::Minor);
     getOnlineInfo();
 }
 
@@ -44,8 +45,8 @@ void ServiceInfo::apply(const ServiceInfoFile& info) {
 
     if (announcesNewVersion(info, m_ctx.ReadOption(Option::Version).toUtf8(),
                             m_ctx.ReadOption(Option::SubVersion).toUtf8()))
-        m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("NewVersionAvailable")), StatusIcon::Update,
-                           Priority::NewVersion);
+        m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("NewVersionAvailable")),
+                           StatusIcon::Update, Priority::NewVersion);
     emit finished();
 }
 

@@ -59,8 +59,8 @@ void PasswordChange::finish(Outcome outcome, const HashResult& hash, bool confir
     bool stored = false;
     switch (outcome) {
     case Outcome::Incorrect:
-        m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("PasswordIncorrect")), StatusIcon::Error,
-                           Priority::Result);
+        m_ctx.UpdateStatus(m_ctx.LoadTranslation(QStringLiteral("PasswordIncorrect")),
+                           StatusIcon::Error, Priority::Result);
         break;
     case Outcome::HashFailed:
         m_ctx.reportFailure(QStringLiteral("P_HashPassword"), hash.error);

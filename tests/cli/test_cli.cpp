@@ -241,8 +241,8 @@ void TestCli::exitCodes_data() {
         "[BTN_ApplyBackup/EFOpenError]");
     row("backup name outside the folder", {QStringLiteral("backup"), QStringLiteral("../x")}, 1,
         "not a backup name: ../x");
-    row("boost without an address found", {QStringLiteral("boost"), QStringLiteral("no-such-host")}, 1,
-        "no-such-host: No address could be found for this domain.");
+    row("boost without an address found", {QStringLiteral("boost"), QStringLiteral("no-such-host")},
+        1, "no-such-host: No address could be found for this domain.");
 }
 
 void TestCli::exitCodes() {

@@ -218,7 +218,8 @@ void TestOnlineAddOns::download() {
     QCOMPARE(run.f.notifier.statuses[0].icon, int(StatusIcon::File));
     QCOMPARE(run.f.notifier.statuses[1].text,
              stored ? QStringLiteral("Add-on downloaded") : "The add-on could not be downloaded");
-    QCOMPARE(run.f.notifier.statuses[1].icon, stored ? int(StatusIcon::Add) : int(StatusIcon::Error));
+    QCOMPARE(run.f.notifier.statuses[1].icon,
+             stored ? int(StatusIcon::Add) : int(StatusIcon::Error));
     QCOMPARE(run.f.notifier.statuses[1].priority, 3);
     if (stored) {
         QCOMPARE(readFileBytes(run.addOns.downloadedPath(social)), kFragment);

@@ -264,8 +264,7 @@ void TestOnlineServiceInfo::messages_data() {
                       "#MESSAGE_LINK=\"file:///usr/bin/xterm\";")
         << QStringList{"Run", ""};
     QTest::newRow("on the last line")
-        << QByteArray("#HELP=\"https://h.example/\";\n#MESSAGE=\"true\";")
-        << QStringList{"", ""};
+        << QByteArray("#HELP=\"https://h.example/\";\n#MESSAGE=\"true\";") << QStringList{"", ""};
     QTest::newRow("not exactly true")
         << QByteArray("#MESSAGE=\"True\";\n#MESSAGE_CONTENT=\"x\";") << QStringList{};
     QTest::newRow("two messages in turn")
