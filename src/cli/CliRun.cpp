@@ -189,7 +189,7 @@ int CliRun::domainActions(DomainAction action) {
     const QByteArray address = m_args.address;
     AddressLookup lookup;
     if (!address.isEmpty())
-        lookup = [address](AppContext&, QByteArrayView) { return address; };
+        lookup = [address](AppContext&, QByteArrayView) { return std::optional(address); };
 
     int refused = 0;
     bool changed = false;
