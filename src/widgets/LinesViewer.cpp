@@ -11,6 +11,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -51,6 +52,15 @@ LinesViewer::LinesViewer(TextLines lines, QWidget* parent)
     m_find->setClearButtonEnabled(true);
     m_find->hide();
     connect(m_find, &QLineEdit::returnPressed, this, [this] { findNext(m_find->text()); });
+    // Escape in the find box closes the box, not the window.
+    auto* closeFind = new QAction(m_find);
+    closeFind->setShortcut(Qt::Key_Escape);
+    closeFind->setShortcutContext(Qt::WidgetShortcut);
+    connect(closeFind, &QAction::triggered, this, [this] {
+        m_find->hide();
+        m_view->setFocus(Qt::OtherFocusReason);
+    });
+    m_find->addAction(closeFind);
 
     auto* find = new QAction(this);
     find->setShortcut(QKeySequence::Find);
@@ -67,6 +77,8 @@ LinesViewer::LinesViewer(TextLines lines, QWidget* parent)
     m_view->addAction(copy);
 
     auto* box = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    // Return belongs to the find box (the next match), never to Close.
+    box->button(QDialogButtonBox::Close)->setAutoDefault(false);
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_find);

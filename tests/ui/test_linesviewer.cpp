@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QListView>
 #include <QTest>
 
@@ -15,6 +16,7 @@ private slots:
     void findNext();
     void copiesSelectedLinesInOrder();
     void findsARowNotYetPlaced();
+    void findBoxKeepsReturnAndEscape();
 };
 
 namespace {
@@ -84,6 +86,31 @@ void TestLinesViewer::findsARowNotYetPlaced() {
     QVERIFY(viewer.findNext(QStringLiteral("host99999.")));
     QCOMPARE(view->currentIndex().row(), 99999);
     QVERIFY(view->viewport()->rect().intersects(view->visualRect(last)));
+}
+
+// Ctrl+F opens the find box; Return there goes to the next match and Escape closes the box,
+// neither closes the window; Escape in the list then does.
+void TestLinesViewer::findBoxKeepsReturnAndEscape() {
+    LinesViewer viewer(TextLines::fromBytes(kFile));
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowActive(&viewer));
+    QListView* view = viewer.view();
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(0, 0));
+    auto* find = viewer.findChild<QLineEdit*>(QStringLiteral("LinesViewerFind"));
+    QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(find->isVisible());
+    QVERIFY(find->hasFocus());
+    QTest::keyClicks(find, QStringLiteral("example"));
+    QTest::keyClick(find, Qt::Key_Return);
+    QVERIFY(viewer.isVisible());
+    QCOMPARE(view->currentIndex().row(), 3);
+    QTest::keyClick(find, Qt::Key_Escape);
+    QVERIFY(viewer.isVisible());
+    QVERIFY(!find->isVisible());
+    QVERIFY(view->hasFocus());
+    QTest::keyClick(view, Qt::Key_Escape);
+    QVERIFY(!viewer.isVisible());
 }
 
 QTEST_MAIN(TestLinesViewer)
