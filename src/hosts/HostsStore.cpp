@@ -102,6 +102,12 @@ bool HostsStore::SaveHosts(const TextLines& lines) {
     return true;
 }
 
+void HostsStore::shareLoadedBytes(QByteArray& bytes) const {
+    const QList<QByteArray>& blocks = m_lines.storage();
+    if (!blocks.isEmpty() && blocks.first() == bytes)
+        bytes = blocks.first();
+}
+
 void HostsStore::WriteToFile(const QString& fileName, QByteArrayView line) {
     TextLines lines;
     if (QFile::exists(fileName)) {

@@ -41,6 +41,10 @@ public:
     bool changedOnDisk() const;
     QByteArray diskStateNow() const;
 
+    // When bytes equal the file as the list was read from it, bytes becomes that very array:
+    // a big file read again (into the editor) is then held once.
+    void shareLoadedBytes(QByteArray& bytes) const;
+
     // Appends one line to a text file, creating it when missing.
     void WriteToFile(const QString& fileName, QByteArrayView line);
 

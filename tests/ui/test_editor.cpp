@@ -149,6 +149,9 @@ void TestEditor::fillsFromFileWithFreshPictures() {
     QCOMPARE(ui.page().pos(), QPoint(0, 55));
     QVERIFY(ui.sizeable());
     QVERIFY(ui.maximiseButton());
+    // The file as read is held once: the editor's kept lines share the hosts list's bytes.
+    QCOMPARE(ui.editor().currentLines().storage().first().constData(),
+             ui.f.main().hosts().lines().storage().first().constData());
     // The two copies are independent: the hosts list is untouched by the editor.
     ui.typeAt(0, 0, QStringLiteral("x"));
     QCOMPARE(ui.f.main().hosts().lines().toBytes(), kThreeLines);
@@ -277,6 +280,8 @@ void TestEditor::bytesPassThrough() {
     QFETCH(QByteArray, saved);
     EditorUi ui(file);
     QCOMPARE(ui.lines(), saved);
+    // The lines kept for the actions are split from the file as read, and are the text's lines.
+    QCOMPARE(ui.editor().currentLines(), ui.editor().lines());
     ui.click(1);
     QCOMPARE(ui.status(), QStringLiteral("Hosts file saved"));
     QCOMPARE(readFileBytes(ui.hostsPath()), saved);

@@ -127,6 +127,8 @@ std::optional<QByteArray> EditorPage::readHostsFile(const QString& operation) co
     std::optional<QByteArray> content = readWholeFile(services().hosts().path(), &error);
     if (!content)
         services().context().reportFailure(operation, error);
+    else
+        services().hosts().shareLoadedBytes(*content);
     return content;
 }
 

@@ -122,7 +122,8 @@ private:
     // currentLines() as they are from now on, and letting them go.
     void keepCurrentLines(TextLines lines);
     void dropCurrentLines();
-    // Starts splitting text, now the control's text, into currentLines() on another thread.
+    // Starts splitting text, now the control's text followed by its last line's terminator,
+    // into currentLines() on another thread.
     void splitLoaded(QByteArray text);
     // A change of length bytes is about to be made, then one is done (see LineChanges): the
     // kept lines follow it or, when it is big, go.

@@ -41,9 +41,6 @@ void HostsEditor::splitLoaded(QByteArray text) {
         m_current = TextLines();
         return;
     }
-    // Split as lines() splits the control's text. The end goes on in place when text holds its
-    // bytes alone and has the room (a file read has).
-    text.append(lastLineEnd(text));
     m_split = QtConcurrent::run(
         [text = std::move(text)]() mutable { return TextLines::fromBytes(std::move(text)); });
 }

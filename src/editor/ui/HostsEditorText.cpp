@@ -43,10 +43,11 @@ void HostsEditor::loadBytes(QByteArray content) {
         m_finalEnd = QByteArrayLiteral("\r");
     else
         m_finalEnd.clear();
-    content.chop(m_finalEnd.size());
+    // The control's text has no terminator after its last line; content keeps it.
+    const QByteArrayView text(content.constData(), content.size() - m_finalEnd.size());
     dropCurrentLines();
     // Text typed into an empty file ends with a line end, as text files do.
-    if (content.isEmpty() && m_finalEnd.isEmpty())
+    if (text.isEmpty() && m_finalEnd.isEmpty())
         m_finalEnd = m_lineBreak;
     SendScintilla(SCI_SETEOLMODE, m_lineBreak.size() == 2 ? SC_EOL_CRLF : SC_EOL_LF);
 
@@ -58,16 +59,17 @@ void HostsEditor::loadBytes(QByteArray content) {
     SendScintilla(SCI_CLEARALL);
     // Room for typing after the text: otherwise the control enlarges its buffer within the
     // first keys typed, copying the whole text (a pause of a second at five million lines).
-    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(content.size() + kTypingRoom));
-    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(content.size()), content.constData());
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(text.size() + kTypingRoom));
+    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()), text.data());
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1);
     m_changes.reset(SendScintilla(SCI_GETLINECOUNT));
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0);
     m_loading = false;
-    // The control took a copy; this one becomes currentLines().
-    splitLoaded(std::move(content));
+    // The control took a copy; this one, split as lines() splits the control's text, becomes
+    // currentLines(). Left as it is, it may share its bytes with the hosts list.
+    splitLoaded(text.isEmpty() ? QByteArray() : std::move(content));
     viewport()->update(changeColumn());
     fitLineNumbers();
     emit textEdited();
