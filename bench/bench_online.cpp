@@ -15,6 +15,12 @@
 namespace {
 
 void addOnDownload(const BenchFile& file, BenchTable& table) {
+    // The client refuses an add-on above its limit, as it should.
+    if (file.bytes > ReplyLimit::AddOn) {
+        table.note(QStringLiteral("add-on download: not run on %1 lines, above the add-on limit")
+                       .arg(file.lines));
+        return;
+    }
     QTemporaryDir root;
     QDir(root.path()).mkpath(QStringLiteral("add-ons"));
     QFile::copy(file.path, root.filePath(QStringLiteral("add-ons/bench.txt")));
