@@ -22,9 +22,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the libraries found by SHLIBDEPS do not name: ping for the address lookup, and the SVG
 # plugins that draw the window's pictures. pkexec starts the window as root; Liberation Sans
-# stands in for Arial.
+# stands in for Arial; Qt's translations put its standard buttons and dialogs in the chosen
+# language.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "iputils-ping, libqt6svg6")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pkexec, fonts-liberation2, x11-xserver-utils, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "pkexec, fonts-liberation2, x11-xserver-utils, xdg-utils, qt6-translations-l10n")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     "${CMAKE_SOURCE_DIR}/packaging/debian/postinst;${CMAKE_SOURCE_DIR}/packaging/debian/postrm")

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang-format clang-tidy ccache
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev qt6-qpa-plugins
   libqscintilla2-qt6-dev libgl-dev libxkbcommon-dev libssl-dev
-  iputils-ping xvfb xauth fonts-liberation2 fonts-dejavu-core
+  iputils-ping xvfb xauth fonts-liberation2 fonts-dejavu-core qt6-translations-l10n
   patch scdoc librsvg2-bin desktop-file-utils appstream dpkg-dev debootstrap
   clang libclang-rt-dev acl attr
   openbox xdotool x11-utils

@@ -241,6 +241,7 @@ void TMain::LoadLanguage() {
                                 QStringLiteral("Error %1.").arg(e->message), Priority::Result,
                                 QStringLiteral("ReadMore"));
     }
+    m_qtTexts.follow(m_ctx.ReadOption(Option::Language));
     showBuildLine();
     m_sideMenu->retranslate();
     emit languageChanged();

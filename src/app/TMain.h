@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hosts/HostsStore.h"
+#include "i18n/QtTexts.h"
 #include "i18n/Translator.h"
 #include "services/AppContext.h"
 #include "settings/Options.h"
@@ -119,6 +120,7 @@ private:
     Dialogs& m_dialogs;
     Options m_options;
     Translator m_translator;
+    QtTexts m_qtTexts;
     Notifications* m_notifications;
     AppContext m_ctx;
     Registry m_registry;

@@ -142,18 +142,22 @@ void TestSettings::languageChoice_data() {
     QTest::addColumn<QString>("general");
     QTest::addColumn<QString>("setLanguage");
     QTest::addColumn<QString>("firstPage");
+    QTest::addColumn<QString>("cancel"); // a standard button of Qt's own
     QTest::newRow("German") << "German"
                             << "Allgemein"
                             << "Sprache:"
-                            << "Start";
+                            << "Start"
+                            << "Abbrechen";
     QTest::newRow("French") << "French"
                             << "Général"
                             << "Langue:"
-                            << "Accueil";
+                            << "Accueil"
+                            << "Annuler";
     QTest::newRow("English") << "English"
                              << "General"
                              << "Language:"
-                             << "Home";
+                             << "Home"
+                             << "Cancel";
 }
 
 // Choosing a language stores it and changes every page at once; the lists keep their size
@@ -163,6 +167,7 @@ void TestSettings::languageChoice() {
     QFETCH(QString, general);
     QFETCH(QString, setLanguage);
     QFETCH(QString, firstPage);
+    QFETCH(QString, cancel);
     UiFixture f;
     f.app.setOption("Language", language == "English" ? "German.dat" : "English.dat");
     QVERIFY(f.start());
@@ -179,6 +184,8 @@ void TestSettings::languageChoice() {
     QCOMPARE(f.find<QLabel>("Menu4_label")->text(),
              f.main().context().LoadTranslation("Menu4_Label"));
     QCOMPARE(languages->currentText(), language);
+    // Qt's own dialogs and standard buttons speak the language too.
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
     for (const char* name : {"SetLanguage", "OpeningTab"}) {
         auto* label = f.find<QLabel>(QStringLiteral("label_menu4_%1").arg(QLatin1String(name)));
         QWidget* list =
