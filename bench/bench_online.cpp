@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <sys/prctl.h>
 
 namespace {
 
@@ -27,6 +29,8 @@ void addOnDownload(const BenchFile& file, BenchTable& table) {
     QFile::copy(QStringLiteral(TARNWICK_SERVICE_ROOT "/add-ons/list.dat"),
                 root.filePath(QStringLiteral("add-ons/list.dat")));
     QProcess service;
+    // A failed step ends the benchmark with qFatal, which skips the terminate below.
+    service.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     service.start(QStringLiteral(TARNWICK_SERVICE_EXE),
                   {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
                    QStringLiteral("--root"), root.path()});
