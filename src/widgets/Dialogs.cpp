@@ -68,8 +68,9 @@ QString QtDialogs::inputPassword(const QString& title, const QString& label, boo
     return QInputDialog::getText(m_parent, title, label, QLineEdit::Password, QString(), ok);
 }
 
-void QtDialogs::showLines(const TextLines& lines) {
+void QtDialogs::showLines(const TextLines& lines, const QString& findHint) {
     auto* viewer = new LinesViewer(lines, m_parent);
+    viewer->setFindHint(findHint);
     viewer->setAttribute(Qt::WA_DeleteOnClose);
     viewer->show();
 }

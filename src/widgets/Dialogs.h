@@ -27,8 +27,9 @@ public:
     virtual QString inputPassword(const QString& title, const QString& label, bool* ok) {
         return inputText(title, label, QString(), ok);
     }
-    // A read-only window over lines that does not wait for the user (no copy of the text).
-    virtual void showLines(const TextLines& lines) = 0;
+    // A read-only window over lines that does not wait for the user (no copy of the text);
+    // findHint stands in its find box while that is empty.
+    virtual void showLines(const TextLines& lines, const QString& findHint) = 0;
 
     void error(const QString& text) { ask(QMessageBox::Critical, text, QMessageBox::Ok); }
 };
@@ -48,7 +49,7 @@ public:
     QString inputText(const QString& title, const QString& label, const QString& value,
                       bool* ok) override;
     QString inputPassword(const QString& title, const QString& label, bool* ok) override;
-    void showLines(const TextLines& lines) override;
+    void showLines(const TextLines& lines, const QString& findHint) override;
 
 private:
     QWidget* m_parent;

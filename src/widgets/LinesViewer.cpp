@@ -87,6 +87,10 @@ LinesViewer::LinesViewer(TextLines lines, QWidget* parent)
     resize(620, 440);
 }
 
+void LinesViewer::setFindHint(const QString& hint) {
+    m_find->setPlaceholderText(hint);
+}
+
 bool LinesViewer::findNext(const QString& text) {
     if (text.isEmpty())
         return false;

@@ -16,6 +16,8 @@ class LinesViewer : public QDialog {
     Q_OBJECT
 public:
     explicit LinesViewer(TextLines lines, QWidget* parent = nullptr);
+    // The text that stands in the find box while it is empty.
+    void setFindHint(const QString& hint);
 
     // Selects the next line from the current one (exclusive) holding text, wrapping around;
     // false when no line holds it.

@@ -29,7 +29,10 @@ public:
                          const QString& filter) override;
     QString inputText(const QString& title, const QString& label, const QString& value,
                       bool* ok) override;
-    void showLines(const TextLines& lines) override { shownLines.append(lines); }
+    void showLines(const TextLines& lines, const QString& findHint) override {
+        shownLines.append(lines);
+        findHints.append(findHint);
+    }
 
     QList<QMessageBox::StandardButton> answers;
     QStringList fileNames; // answers of the file dialogs, in order
@@ -37,6 +40,7 @@ public:
     QList<Asked> asked;
     QStringList fileDialogTitles;
     QList<TextLines> shownLines; // what each read-only viewer showed
+    QStringList findHints;       // and the hint in its find box
 };
 
 // How long a test waits for password work (a check, or a new record: PBKDF2 with 600 000

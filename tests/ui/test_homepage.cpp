@@ -302,6 +302,7 @@ void TestHomePage::showDisplaysWholeList() {
     QVERIFY(h.f.dialogs.asked.isEmpty());
     QCOMPARE(h.f.dialogs.shownLines.size(), 1);
     QCOMPARE(h.f.dialogs.shownLines[0], TextLines::fromBytes(file));
+    QCOMPARE(h.f.dialogs.findHints[0], QStringLiteral("Find"));
     QCOMPARE(h.lines(), before);
 }
 

@@ -242,5 +242,6 @@ void HomePage::button_menu1_reloadclick() {
 }
 
 void HomePage::button_Menu1_ShowClick() {
-    services().dialogs().showLines(services().hosts().lines());
+    services().dialogs().showLines(services().hosts().lines(),
+                                   services().context().LoadTranslation(QStringLiteral("Find")));
 }
