@@ -83,7 +83,7 @@ ResolverFlush flushResolverCachesAfterSave(AppContext& ctx, const QString& saved
                                            const ResolverCacheSetup& setup) {
     if (!sameFile(savedPath, setup.systemHostsFile))
         return {};
-    const ResolverFlush result = flushResolverCaches(setup);
+    ResolverFlush result = flushResolverCaches(setup);
     if (!result.flushed.isEmpty())
         ctx.UpdateStatus(ctx.LoadTranslation(QStringLiteral("ResolverCacheFlushed")) +
                              QStringLiteral(": ") + result.flushed.join(QStringLiteral(", ")),

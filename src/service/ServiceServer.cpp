@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr qsizetype kMaxHeader = 16 * 1024;
-constexpr qint64 kChunk = 64 * 1024;
+constexpr qsizetype kMaxHeader = qsizetype(16) * 1024;
+constexpr qint64 kChunk = qint64(64) * 1024;
 constexpr int kIdleMs = 10000;
 
 QByteArray reason(int status) {
