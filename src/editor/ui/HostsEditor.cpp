@@ -268,10 +268,7 @@ void HostsEditor::paste() {
         QsciScintilla::paste();
         return;
     }
-    const long mode = SendScintilla(SCI_GETEOLMODE);
-    text = pastedText(std::move(text), mode == SC_EOL_CRLF ? QByteArrayView("\r\n")
-                                       : mode == SC_EOL_CR ? QByteArrayView("\r")
-                                                           : QByteArrayView("\n"));
+    text = pastedText(std::move(text), m_lineBreak);
     // The selection goes and the text takes its place, as one step of the history.
     SendScintilla(SCI_BEGINUNDOACTION);
     const long start = SendScintilla(SCI_GETSELECTIONSTART);

@@ -51,19 +51,11 @@ public:
     // control once; a big change (a paste of many lines, say) lets them go until asked again.
     // A filled-in text is split into them on another thread while the window goes on.
     const TextLines& currentLines();
-    // Lets change edit currentLines() in place, then brings the text to what change left, as
-    // changeLines() does, when change returns true. The lines are not copied for change: only
-    // their list, into memory kept from one call to the next.
+    // Lets change edit currentLines() in place; when change returns true, edits the text so
+    // that it holds what change left, changing only the lines that differ, as one step of the
+    // undo history. The lines are not copied for change: only their list, into memory kept
+    // from one call to the next.
     void changeLinesWith(const std::function<bool(TextLines&)>& change);
-
-    // Edits the text so that it holds lines, changing only the lines that differ, as one step
-    // of the undo history.
-    void changeLines(const TextLines& lines);
-    // The same, with current the lines the editor holds now (as lines() or currentLines() give
-    // them), so that the text is not read out of the control once more. Afterwards
-    // currentLines() gives lines.
-    void changeLines(const TextLines& current, const TextLines& lines);
-    void changeLines(const QList<QByteArrayView>& current, const TextLines& lines);
     // Appends bytes at the very end as one step of the undo history.
     void appendBytes(const QByteArray& bytes);
     // The line end the loaded text uses (LF unless it was read with CR LF); lines the program
@@ -119,6 +111,9 @@ private:
     TextLines linesOf(QByteArray text) const;
     // What lines() puts after the last line of text before splitting it.
     QByteArrayView lastLineEnd(QByteArrayView text) const;
+    // Edits the text from current, the lines it holds now, to lines (see changeLinesWith());
+    // afterwards currentLines() gives lines.
+    void changeLines(const QList<QByteArrayView>& current, const TextLines& lines);
     // currentLines() as they are from now on, and letting them go.
     void keepCurrentLines(TextLines lines);
     void dropCurrentLines();

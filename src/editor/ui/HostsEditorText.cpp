@@ -153,14 +153,6 @@ int HostsEditor::lineCount() const {
                                              : static_cast<int>(SendScintilla(SCI_GETLINECOUNT));
 }
 
-void HostsEditor::changeLines(const TextLines& wanted) {
-    changeLines(lines(), wanted);
-}
-
-void HostsEditor::changeLines(const TextLines& current, const TextLines& wanted) {
-    changeLines(current.lines(), wanted);
-}
-
 void HostsEditor::changeLines(const QList<QByteArrayView>& current, const TextLines& wanted) {
     const qsizetype oldCount = current.size();
     const qsizetype newCount = wanted.size();
